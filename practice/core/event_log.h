@@ -1,0 +1,37 @@
+#pragma once
+// The game's event log: one line per event, each starting with the wall-clock time in Unix
+// milliseconds, flushed at once so a test can follow the file while the game runs.
+
+#include "board_grid.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace practice {
+
+class EventLog {
+public:
+    using Clock = std::function<std::int64_t()>;
+
+    EventLog() = default;  // writes nothing
+    EventLog(std::FILE* file, Clock clock);
+
+    void write(const std::string& event);
+
+    // "board" followed by one "row <r> <19 numbers>" line per row.
+    void writeBoard(const Grid& grid);
+
+    bool isOpen() const { return file_ != nullptr; }
+
+private:
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, Closer> file_;
+    Clock clock_;
+};
+
+}  // namespace practice

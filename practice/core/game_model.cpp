@@ -1,0 +1,37 @@
+#include "game_model.h"
+
+#include "link_search.h"
+
+namespace practice {
+
+GameModel::GameModel(const Grid& layout) : grid_(layout), tilesLeft_(layout.tileCount()) {}
+
+ClickOutcome GameModel::click(std::optional<CellPos> cell) {
+    ClickOutcome outcome;
+    outcome.selectionBefore = selection_;
+
+    if (!cell || grid_.isEmpty(*cell)) {
+        selection_.reset();
+    } else if (removesWithSelection(*cell)) {
+        outcome.removed = true;
+        outcome.removedFirst = *selection_;
+        outcome.removedSecond = *cell;
+        grid_.set(*selection_, 0);
+        grid_.set(*cell, 0);
+        tilesLeft_ -= 2;
+        outcome.solved = tilesLeft_ == 0;
+        selection_.reset();
+    } else {
+        selection_ = cell;
+    }
+
+    outcome.selectionAfter = selection_;
+    return outcome;
+}
+
+bool GameModel::removesWithSelection(CellPos cell) const {
+    return selection_ && *selection_ != cell && grid_.at(*selection_) == grid_.at(cell) &&
+           canConnect(grid_, *selection_, cell);
+}
+
+}  // namespace practice

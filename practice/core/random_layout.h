@@ -1,0 +1,23 @@
+#pragma once
+// Random starting layouts: every type placed an even number of times on random cells.
+
+#include "board_grid.h"
+
+#include <cstdint>
+
+namespace practice {
+
+constexpr int kMaxRandomTiles = kCellCount - 1;  // the largest even count that fits
+constexpr int kMaxRandomTypes = kMaxRandomTiles / 2;
+
+struct LayoutRequest {
+    std::uint32_t seed = 0;
+    int types = 24;   // 1..kMaxRandomTypes
+    int tiles = 176;  // even, 2..kMaxRandomTiles
+};
+
+// Pair i gets type (i mod types) + 1, so the counts differ by at most one pair and all are
+// even. The same request always gives the same layout, on every platform.
+Grid makeRandomLayout(const LayoutRequest& request);
+
+}  // namespace practice
