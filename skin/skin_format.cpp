@@ -27,19 +27,25 @@ std::optional<std::size_t> utf16Length(std::string_view text)
     std::size_t at = 0;
     while (at < text.size()) {
         const auto lead = static_cast<unsigned char>(text[at]);
+        // The lead byte gives the sequence length, its own payload bits and
+        // the smallest code point that length may carry.
         std::size_t length = 1;
         std::uint32_t codePoint = lead;
         std::uint32_t smallest = 0;
-        if (lead >= 0x80) {
-            if ((lead & 0xE0) == 0xC0) {
-                length = 2, codePoint = lead & 0x1Fu, smallest = 0x80;
-            } else if ((lead & 0xF0) == 0xE0) {
-                length = 3, codePoint = lead & 0x0Fu, smallest = 0x800;
-            } else if ((lead & 0xF8) == 0xF0) {
-                length = 4, codePoint = lead & 0x07u, smallest = 0x10000;
-            } else {
-                return std::nullopt;
-            }
+        if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            codePoint = lead & 0x1Fu;
+            smallest = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            codePoint = lead & 0x0Fu;
+            smallest = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            codePoint = lead & 0x07u;
+            smallest = 0x10000;
+        } else if (lead >= 0x80) {
+            return std::nullopt;
         }
         if (text.size() - at < length) return std::nullopt;
         for (std::size_t k = 1; k < length; ++k) {

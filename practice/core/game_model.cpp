@@ -29,6 +29,18 @@ ClickOutcome GameModel::click(std::optional<CellPos> cell) {
     return outcome;
 }
 
+bool GameModel::hasMove() const {
+    for (int i = 0; i < kCellCount; ++i) {
+        const CellPos a{i % kColumns + 1, i / kColumns + 1};
+        if (grid_.isEmpty(a)) continue;
+        for (int j = i + 1; j < kCellCount; ++j) {
+            const CellPos b{j % kColumns + 1, j / kColumns + 1};
+            if (grid_.at(b) == grid_.at(a) && canConnect(grid_, a, b)) return true;
+        }
+    }
+    return false;
+}
+
 bool GameModel::removesWithSelection(CellPos cell) const {
     return selection_ && *selection_ != cell && grid_.at(*selection_) == grid_.at(cell) &&
            canConnect(grid_, *selection_, cell);

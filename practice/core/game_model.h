@@ -25,6 +25,9 @@ public:
     // again keeps it selected.
     ClickOutcome click(std::optional<CellPos> cell);
 
+    // Whether any pair on the board can still be removed.
+    bool hasMove() const;
+
     const Grid& grid() const { return grid_; }
     int tilesLeft() const { return tilesLeft_; }
     std::optional<CellPos> selection() const { return selection_; }

@@ -70,13 +70,23 @@ struct Palette {
     Rgb face, edge, accent, mark1, mark2;
 };
 
+// Well-separated figure colours. A type's figure is (type - 1) mod 8 and its colour steps
+// through this list with (type - 1) / 8, so the first 96 types differ in figure or colour.
+constexpr Rgb kAccents[] = {
+    {220, 30, 30},  {240, 130, 0}, {200, 170, 0},  {100, 180, 0}, {0, 140, 60},   {0, 160, 160},
+    {0, 110, 230},  {30, 40, 170}, {120, 40, 190}, {210, 40, 170}, {130, 70, 20}, {40, 40, 40},
+};
+constexpr int kFigureCount = 8;
+constexpr int kAccentCount = sizeof kAccents / sizeof kAccents[0];
+
 Palette choosePalette(int type, Noise& noise) {
-    // Golden-ratio steps spread the hues of consecutive types around the wheel.
-    const int hue = static_cast<int>((static_cast<long long>(type) * 137) % 360);
+    const int figure = (type - 1) % kFigureCount;
+    const int round = (type - 1) / kFigureCount;
+    const int hue = (round * 67 + figure * 23) % 360;
     Palette p;
-    p.face = fromHsv(hue, 40 + noise.below(50), 230 + noise.below(26));
+    p.face = fromHsv(hue, 35 + noise.below(30), 235 + noise.below(21));
     p.edge = fromHsv(hue, 200, 70 + noise.below(40));
-    p.accent = fromHsv((hue + 150 + noise.below(60)) % 360, 200 + noise.below(56), 150 + noise.below(100));
+    p.accent = kAccents[(round + 3 * figure) % kAccentCount];
     p.mark1 = fromHsv(noise.below(360), 120 + noise.below(136), 90 + noise.below(166));
     p.mark2 = fromHsv(noise.below(360), 120 + noise.below(136), 90 + noise.below(166));
     return p;
@@ -127,7 +137,7 @@ std::vector<std::uint8_t> makeTilePixels(int type) {
     canvas.fill(0, 0, kTileWidth, kTileHeight, p.edge);
     canvas.fill(1, 1, kTileWidth - 2, kTileHeight - 2, p.face);
     drawSpeckles(canvas, p, noise);
-    drawFigure(canvas, (type - 1) % 8, p.accent);
+    drawFigure(canvas, (type - 1) % kFigureCount, p.accent);
     // A light inner rim on the top and left edges gives the tile some depth.
     canvas.fill(1, 1, kTileWidth - 2, 1, Rgb{255, 255, 255});
     canvas.fill(1, 1, 1, kTileHeight - 2, Rgb{255, 255, 255});

@@ -5,8 +5,8 @@
 namespace practice {
 namespace {
 
-// Row 1: types 1 1 . 2 . 2 1 ; row 2 is full of type 9 under columns 1..7 so paths stay in row 1
-// or go through the empty columns.
+// Row 1 holds types 1 1 . 2 . 2 1 in columns 1 to 7 over a wall of type 9 in row 2, so the tile
+// at (1, 1) is boxed in and the type-2 pair links straight across the gap.
 class GameModelTest : public ::testing::Test {
 protected:
     GameModelTest() : model(layout()) {}
@@ -18,8 +18,6 @@ protected:
             grid.set({column, 1}, row1[column - 1]);
             grid.set({column, 2}, 9);
         }
-        grid.set({8, 2}, 0);
-        grid.set({3, 2}, 9);
         return grid;
     }
 
@@ -87,6 +85,24 @@ TEST_F(GameModelTest, SecondClickOnTheSameTileDoesNotRemoveIt) {
     model.click(CellPos{1, 1});
     model.click(CellPos{1, 1});
     EXPECT_EQ(model.grid().at({1, 1}), 1);
+}
+
+TEST_F(GameModelTest, HasMoveUntilOnlyBoxedInTilesRemain) {
+    EXPECT_TRUE(model.hasMove());
+    model.click(CellPos{1, 1});
+    model.click(CellPos{2, 1});  // the neighbouring type-1 pair
+    model.click(CellPos{4, 1});
+    model.click(CellPos{6, 1});
+    // Left: type 1 at (7, 1) alone and the type-9 wall, whose neighbours link along row 2.
+    EXPECT_TRUE(model.hasMove());
+
+    // Two crossed pairs in a 2 x 2 block: each pair's corners are the other pair's tiles.
+    Grid crossed;
+    crossed.set({1, 1}, 3);
+    crossed.set({2, 2}, 3);
+    crossed.set({2, 1}, 4);
+    crossed.set({1, 2}, 4);
+    EXPECT_FALSE(GameModel(crossed).hasMove());
 }
 
 TEST(GameModel, LastPairSolvesTheBoard) {

@@ -1,6 +1,7 @@
 #include "random_layout.h"
 
 #include "board_text.h"
+#include "layout_source.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +42,23 @@ TEST(RandomLayout, SameSeedGivesSameLayoutAndOtherSeedsDiffer) {
 TEST(RandomLayout, SeedSevenIsStable) {
     // Tests outside this library pin layouts by seed; a change here breaks them.
     const Grid grid = makeRandomLayout({7, 24, 176});
-    EXPECT_EQ(formatRow(grid, 1), formatRow(makeRandomLayout({7, 24, 176}), 1));
-    EXPECT_EQ(grid.tileCount(), 176);
+    EXPECT_EQ(formatRow(grid, 1), "10 22 7 14 18 11 10 23 16 23 1 5 5 4 0 10 1 23 2");
+    EXPECT_EQ(formatRow(grid, 11), "0 10 15 0 14 4 4 11 0 1 21 12 0 8 0 7 17 0 15");
+}
+
+TEST(LayoutSource, RandomGamesFollowTheSeedsInTurn) {
+    LayoutSource source = LayoutSource::randomFrom({7, 24, 176});
+    EXPECT_EQ(source.next(), makeRandomLayout({7, 24, 176}));
+    EXPECT_EQ(source.next(), makeRandomLayout({8, 24, 176}));
+}
+
+TEST(LayoutSource, FixedBoardComesBackUnchanged) {
+    Grid grid;
+    grid.set({3, 4}, 2);
+    grid.set({5, 6}, 2);
+    LayoutSource source = LayoutSource::fixedBoard(grid);
+    EXPECT_EQ(source.next(), grid);
+    EXPECT_EQ(source.next(), grid);
 }
 
 }  // namespace

@@ -54,6 +54,53 @@ struct PaletteEntry {
     std::uint8_t flags = 0;
 };
 
+// ===== windows, hotkeys, tray, menus, process: types =====
+
+using ProcedureHandle = std::intptr_t;  // WNDPROC of a window procedure we replaced
+using ProcAddress = std::uintptr_t;     // FARPROC from GetProcAddress
+
+// The window procedures that live in platform/win32/. The core names one when
+// it registers a window class or replaces a window's procedure; the adapter
+// turns the name into the procedure's address.
+enum class WindowProcedure : std::int32_t {
+    MainWindow,        // the main window's own procedure (registered with its class)
+    TimerWindow,       // the hidden window of the timer control
+    HotkeyForwarding,  // put in front of the main window's procedure by the hotkey registration
+    FeedbackLabel,     // put in front of the label's procedure: turns the feedback message into its event
+};
+
+// WNDCLASSEXW, the fields we set (cbSize and the rest are the adapter's zeros).
+struct WindowClass {
+    std::uint32_t style = 0;
+    WindowProcedure procedure = WindowProcedure::MainWindow;
+    Handle instance = 0;
+    Handle icon = 0;
+    Handle cursor = 0;
+    Handle background = 0;  // an HBRUSH, or a system colour index + 1
+    const char16_t* className = nullptr;
+};
+
+// MSG.
+struct Message {
+    WindowHandle window = 0;
+    std::uint32_t message = 0;
+    std::uintptr_t wParam = 0;
+    std::intptr_t lParam = 0;
+    std::uint32_t time = 0;
+    Point point;
+};
+
+// NOTIFYICONDATAA in its first, 88-byte form (on 32-bit Windows): these fields and nothing after szTip.
+struct NotifyIconData {
+    std::uint32_t cbSize = 0;
+    WindowHandle window = 0;
+    std::uint32_t id = 0;
+    std::uint32_t flags = 0;
+    std::uint32_t callbackMessage = 0;
+    Handle icon = 0;
+    char tip[64] = {};
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -115,6 +162,82 @@ public:
     // bits may be null, in which case GetDIBits only completes the header.
     virtual int getDIBits(Handle dc, Handle bitmap, std::uint32_t startScan, std::uint32_t scanLines,
                           std::uint8_t* bits, std::uint8_t* bitmapInfo, std::uint32_t usage) = 0;
+    // --- windows, hotkeys, tray, menus, process (user32, shell32, kernel32, ole32)
+    // Texts shown to the user go through the wide calls (UTF-16); ANSI texts are
+    // bytes in the system's code page.
+    virtual Handle getModuleHandleW(const char16_t* moduleName) = 0;
+    // The resource is an integer identifier (MAKEINTRESOURCEW) in both calls.
+    virtual Handle loadIconW(Handle instance, std::int32_t resourceId) = 0;
+    virtual Handle loadCursorW(Handle instance, std::int32_t resourceId) = 0;
+    virtual std::uint16_t registerClassExW(const WindowClass& windowClass) = 0;
+    // `id` is the hMenu argument: a child window's identifier.
+    virtual WindowHandle createWindowExW(std::uint32_t exStyle, const char16_t* className, const char16_t* windowName,
+                                         std::uint32_t style, int x, int y, int width, int height,
+                                         WindowHandle parent, std::uintptr_t id, Handle instance) = 0;
+    virtual bool destroyWindow(WindowHandle window) = 0;
+    virtual bool showWindow(WindowHandle window, int command) = 0;
+    virtual bool setForegroundWindow(WindowHandle window) = 0;
+    virtual std::intptr_t sendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                                       std::intptr_t lParam) = 0;
+    virtual std::intptr_t sendMessageW(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                                       std::intptr_t lParam) = 0;
+    // SetWindowLongPtrA/W(window, GWLP_WNDPROC, the address of `procedure`) (SetWindowLongA/W
+    // on 32-bit Windows); returns the procedure it replaced.
+    virtual ProcedureHandle setWindowLongPtrA(WindowHandle window, WindowProcedure procedure) = 0;
+    virtual ProcedureHandle setWindowLongPtrW(WindowHandle window, WindowProcedure procedure) = 0;
+    virtual std::intptr_t callWindowProcA(ProcedureHandle procedure, WindowHandle window, std::uint32_t message,
+                                          std::uintptr_t wParam, std::intptr_t lParam) = 0;
+    virtual std::intptr_t callWindowProcW(ProcedureHandle procedure, WindowHandle window, std::uint32_t message,
+                                          std::uintptr_t wParam, std::intptr_t lParam) = 0;
+    // GetMessageW(message, no window filter, 0, 0): > 0 a message, 0 WM_QUIT, -1 an error.
+    virtual int getMessageW(Message& message) = 0;
+    virtual bool translateMessage(const Message& message) = 0;
+    virtual std::intptr_t dispatchMessageW(const Message& message) = 0;
+    virtual bool registerHotKey(WindowHandle window, std::int32_t id, std::uint32_t modifiers,
+                                std::uint32_t virtualKey) = 0;
+    virtual bool shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) = 0;
+    // CreateIconFromResourceEx over `size` bytes of one image of an icon file.
+    virtual Handle createIconFromResourceEx(const std::uint8_t* bits, std::uint32_t size, bool icon,
+                                            std::uint32_t version, int width, int height, std::uint32_t flags) = 0;
+    virtual bool destroyIcon(Handle icon) = 0;
+    virtual Handle createPopupMenu() = 0;
+    // A null text for MF_SEPARATOR.
+    virtual bool appendMenuW(Handle menu, std::uint32_t flags, std::uintptr_t id, const char16_t* text) = 0;
+    // TrackPopupMenu(menu, flags, x, y, 0, owner, no rectangle).
+    virtual int trackPopupMenu(Handle menu, std::uint32_t flags, int x, int y, WindowHandle owner) = 0;
+    virtual bool destroyMenu(Handle menu) = 0;
+    virtual int messageBoxW(WindowHandle owner, const char16_t* text, const char16_t* caption,
+                            std::uint32_t type) = 0;
+    // Resources of a module, the type and name integer identifiers (MAKEINTRESOURCEW).
+    virtual Handle findResourceW(Handle instance, std::int32_t resourceId, std::int32_t type) = 0;
+    virtual std::uint32_t sizeofResource(Handle instance, Handle resource) = 0;
+    virtual Handle loadResource(Handle instance, Handle resource) = 0;
+    virtual const std::uint8_t* lockResource(Handle loaded) = 0;
+    // GetModuleFileNameA(the program's own module, buffer, size).
+    virtual std::uint32_t getModuleFileNameA(char* buffer, std::uint32_t size) = 0;
+    virtual bool setCurrentDirectoryA(const char* path) = 0;
+    virtual std::int32_t oleInitialize() = 0;  // an HRESULT
+    virtual void oleUninitialize() = 0;
+    virtual Handle loadLibraryA(const char* fileName) = 0;
+    virtual ProcAddress getProcAddress(Handle module, const char* procName) = 0;
+    virtual bool freeLibrary(Handle module) = 0;
+    // Calls an entry bound by getProcAddress as the skin engine's SkinH_Attach_Ex
+    // (skin/skinh_el.h) and gives back its result.
+    virtual int skinH_Attach_Ex(ProcAddress entry, const char* skinFile, const char* password) = 0;
+    [[noreturn]] virtual void exitProcess(std::uint32_t exitCode) = 0;
+
+    // --- the system's web browser control, hosted in a window of ours (ole32, IWebBrowser2)
+    // Creates the control and activates it in place inside `host`: CoCreateInstance(CLSID_WebBrowser),
+    // IOleObject::SetClientSite with our minimal container, DoVerb(OLEIVERB_INPLACEACTIVATE).
+    // 0 when the system has no browser control.
+    virtual Handle createWebBrowser(WindowHandle host) = 0;
+    virtual std::int32_t webBrowserPutOffline(Handle browser, bool offline) = 0;
+    virtual std::int32_t webBrowserPutSilent(Handle browser, bool silent) = 0;
+    virtual std::int32_t webBrowserExecWB(Handle browser, std::uint32_t command, std::uint32_t option,
+                                          std::int32_t value) = 0;
+    virtual std::int32_t webBrowserNavigate(Handle browser, const char16_t* url) = 0;
+    // IOleObject::Close, SetClientSite(null) and the last Release.
+    virtual void releaseWebBrowser(Handle browser) = 0;
 };
 
 }  // namespace morvish

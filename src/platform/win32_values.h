@@ -47,3 +47,62 @@ inline constexpr std::uint32_t SRCCOPY = 0x00CC0020;
 inline constexpr std::uint32_t DIB_RGB_COLORS = 0;
 
 }  // namespace morvish::win32
+
+// ===== windows, hotkeys, tray, menus, process (the shell) =====
+namespace morvish::win32 {
+
+inline constexpr std::uint32_t WM_SETFONT = 0x0030;
+inline constexpr std::uint32_t WM_KEYDOWN = 0x0100;
+inline constexpr std::uint32_t VK_ESCAPE = 0x1B;
+inline constexpr std::uint32_t VK_HOME = 0x24;
+
+// Window styles.
+inline constexpr std::uint32_t WS_CHILD = 0x40000000;
+inline constexpr std::uint32_t WS_VISIBLE = 0x10000000;
+inline constexpr std::uint32_t WS_CLIPSIBLINGS = 0x04000000;
+inline constexpr std::uint32_t WS_CLIPCHILDREN = 0x02000000;
+inline constexpr std::uint32_t WS_CAPTION = 0x00C00000;
+inline constexpr std::uint32_t WS_SYSMENU = 0x00080000;
+inline constexpr std::uint32_t WS_THICKFRAME = 0x00040000;
+inline constexpr std::uint32_t WS_MINIMIZEBOX = 0x00020000;
+inline constexpr std::uint32_t WS_MAXIMIZEBOX = 0x00010000;
+inline constexpr std::uint32_t BS_GROUPBOX = 0x00000007;
+inline constexpr std::uint32_t SS_LEFT = 0x00000000;
+inline constexpr std::uint32_t CS_VREDRAW = 0x0001;
+inline constexpr std::uint32_t CS_HREDRAW = 0x0002;
+
+// ShowWindow commands, system colours, stock objects, cursors, resource types.
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOW = 5;
+inline constexpr int COLOR_BTNFACE = 15;
+inline constexpr int DEFAULT_GUI_FONT = 17;
+inline constexpr std::int32_t IDC_ARROW = 32512;
+inline constexpr std::int32_t RT_RCDATA = 10;
+
+// Hotkeys.
+inline constexpr std::uint32_t MOD_ALT = 0x0001;
+inline constexpr std::uint32_t MOD_CONTROL = 0x0002;
+inline constexpr std::uint32_t MOD_SHIFT = 0x0004;
+
+// Notification area and menus.
+inline constexpr std::uint32_t NIM_ADD = 0x00000000;
+inline constexpr std::uint32_t NIM_MODIFY = 0x00000001;
+inline constexpr std::uint32_t NIM_DELETE = 0x00000002;
+inline constexpr std::uint32_t NIF_MESSAGE = 0x00000001;
+inline constexpr std::uint32_t NIF_ICON = 0x00000002;
+inline constexpr std::uint32_t NIF_TIP = 0x00000004;
+inline constexpr std::uint32_t MF_STRING = 0x00000000;
+inline constexpr std::uint32_t MF_GRAYED = 0x00000001;
+inline constexpr std::uint32_t MF_CHECKED = 0x00000008;
+inline constexpr std::uint32_t MF_SEPARATOR = 0x00000800;
+inline constexpr std::uint32_t TPM_RIGHTALIGN = 0x0008;
+inline constexpr std::uint32_t LR_DEFAULTCOLOR = 0x00000000;
+
+// Message boxes.
+inline constexpr std::uint32_t MB_ICONERROR = 0x00000010;
+
+// The web browser control.
+inline constexpr std::uint32_t OLECMDID_ZOOM = 19;
+inline constexpr std::uint32_t OLECMDEXECOPT_DONTPROMPTUSER = 2;
+
+}  // namespace morvish::win32

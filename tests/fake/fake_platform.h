@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +47,64 @@ struct PostedMessage {
                lParam == other.lParam;
     }
 };
+
+// ===== shell: windows, hotkeys, tray, menus, process — types (fake_shell.cpp) =====
+
+// exitProcess records its code and throws this: where the real process would
+// end, the test catches it, and nothing after the seam call runs.
+struct ProcessExited {
+    std::uint32_t code = 0;
+};
+
+// What createWindowExW was given; texts in UTF-8.
+struct CreatedWindow {
+    std::uint32_t exStyle = 0;
+    std::string className;
+    std::string text;
+    std::uint32_t style = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    WindowHandle parent = 0;
+    std::uintptr_t id = 0;
+};
+
+struct RegisteredClass {
+    std::string className;  // UTF-8
+    WindowProcedure procedure = WindowProcedure::MainWindow;
+    Handle instance = 0;
+    Handle icon = 0;
+    Handle cursor = 0;
+    Handle background = 0;
+};
+
+struct FakeMenuItem {
+    std::uint32_t flags = 0;
+    std::uintptr_t id = 0;
+    std::string text;  // UTF-8; empty for a separator
+};
+
+struct ShownMessageBox {
+    WindowHandle owner = 0;
+    std::string text;  // UTF-8
+    std::string caption;
+    std::uint32_t type = 0;
+};
+
+struct NotifyIconCall {
+    std::uint32_t message = 0;
+    NotifyIconData data;
+};
+
+struct RegisteredHotkey {
+    WindowHandle window = 0;
+    std::int32_t id = 0;
+    std::uint32_t modifiers = 0;
+    std::uint32_t virtualKey = 0;
+};
+
+// ===== end of the shell's types =====
 
 class FakePlatform : public Platform {
 public:
@@ -137,6 +197,111 @@ public:
                   std::uint8_t* bits, std::uint8_t* bitmapInfo, std::uint32_t usage) override;
 
     static constexpr WindowHandle kDesktop = 0x10010;
+
+    // ===== shell: windows, hotkeys, tray, menus, process (fake_shell.cpp) =====
+    // --- the scene
+    std::string moduleFileName = "C:\\Games\\Morvish\\Morvish.exe";
+    std::map<std::int32_t, std::vector<std::uint8_t>> rcdataResources;  // RT_RCDATA resources by identifier
+    std::map<std::string, std::vector<std::string>> loadableLibraries;  // LoadLibraryA argument -> its exports
+    std::vector<std::string> failingWindowClasses;  // createWindowExW fails for these classes (UTF-8)
+    bool hotkeyRefused = false;
+    bool browserControlAvailable = true;
+    std::int32_t oleInitializeResult = 0;
+    std::vector<int> refusedIconWidths;  // createIconFromResourceEx makes no icon at these sizes
+    std::deque<Message> messageQueue;    // getMessageW takes from the front; when empty: WM_QUIT with quitCode
+    std::uintptr_t quitCode = 0;
+    std::intptr_t previousProcedureAnswer = 0;  // what callWindowProcA/W give back
+    // The shell call (by its recorded name) that fails to allocate: it notes
+    // badAllocBytes as the failed request and throws std::bad_alloc.
+    std::string badAllocIn;
+    std::size_t badAllocBytes = 0;
+
+    static constexpr Handle kProgramInstance = 0x400000;
+    // What setWindowLongPtrA/W put in place, and what a window had before.
+    static ProcedureHandle procedureAddress(WindowProcedure procedure);
+    static ProcedureHandle originalProcedure(WindowHandle window);
+
+    // --- what happened
+    std::map<WindowHandle, CreatedWindow> createdWindows;
+    std::vector<RegisteredClass> registeredClasses;
+    std::vector<NotifyIconCall> notifyIconCalls;
+    std::map<std::pair<WindowHandle, std::uint32_t>, NotifyIconData> trayIcons;  // in the notification area now
+    std::set<Handle> liveIcons;
+    std::map<Handle, std::vector<FakeMenuItem>> liveMenus;
+    std::vector<FakeMenuItem> trackedMenu;  // the items of the last menu trackPopupMenu showed
+    std::vector<ShownMessageBox> messageBoxes;
+    std::vector<PostedMessage> sent;  // sendMessageA and sendMessageW, in order
+    std::vector<RegisteredHotkey> hotkeys;  // accepted registrations
+    std::map<WindowHandle, ProcedureHandle> windowProcedures;  // replaced procedures, the current one
+    std::vector<Message> dispatched;
+    std::map<Handle, std::string> loadedLibraries;
+    std::set<Handle> liveBrowsers;
+    std::optional<std::uint32_t> exitCode;
+    std::string currentDirectory;
+    int oleInitializations = 0;  // OleInitialize calls minus OleUninitialize calls
+
+    // The first created window of this class (UTF-8) and text, or 0.
+    WindowHandle createdWindow(const std::string& className, const std::string& text) const;
+    std::size_t indexOfCall(const std::string& name, std::size_t from = 0) const;  // calls.size() when absent
+
+    Handle getModuleHandleW(const char16_t* moduleName) override;
+    Handle loadIconW(Handle instance, std::int32_t resourceId) override;
+    Handle loadCursorW(Handle instance, std::int32_t resourceId) override;
+    std::uint16_t registerClassExW(const WindowClass& windowClass) override;
+    WindowHandle createWindowExW(std::uint32_t exStyle, const char16_t* className, const char16_t* windowName,
+                                 std::uint32_t style, int x, int y, int width, int height, WindowHandle parent,
+                                 std::uintptr_t id, Handle instance) override;
+    bool destroyWindow(WindowHandle window) override;
+    bool showWindow(WindowHandle window, int command) override;
+    bool setForegroundWindow(WindowHandle window) override;
+    std::intptr_t sendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                               std::intptr_t lParam) override;
+    std::intptr_t sendMessageW(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                               std::intptr_t lParam) override;
+    ProcedureHandle setWindowLongPtrA(WindowHandle window, WindowProcedure procedure) override;
+    ProcedureHandle setWindowLongPtrW(WindowHandle window, WindowProcedure procedure) override;
+    std::intptr_t callWindowProcA(ProcedureHandle procedure, WindowHandle window, std::uint32_t message,
+                                  std::uintptr_t wParam, std::intptr_t lParam) override;
+    std::intptr_t callWindowProcW(ProcedureHandle procedure, WindowHandle window, std::uint32_t message,
+                                  std::uintptr_t wParam, std::intptr_t lParam) override;
+    int getMessageW(Message& message) override;
+    bool translateMessage(const Message& message) override;
+    std::intptr_t dispatchMessageW(const Message& message) override;
+    bool registerHotKey(WindowHandle window, std::int32_t id, std::uint32_t modifiers,
+                        std::uint32_t virtualKey) override;
+    bool shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
+    Handle createIconFromResourceEx(const std::uint8_t* bits, std::uint32_t size, bool icon, std::uint32_t version,
+                                    int width, int height, std::uint32_t flags) override;
+    bool destroyIcon(Handle icon) override;
+    Handle createPopupMenu() override;
+    bool appendMenuW(Handle menu, std::uint32_t flags, std::uintptr_t id, const char16_t* text) override;
+    int trackPopupMenu(Handle menu, std::uint32_t flags, int x, int y, WindowHandle owner) override;
+    bool destroyMenu(Handle menu) override;
+    int messageBoxW(WindowHandle owner, const char16_t* text, const char16_t* caption, std::uint32_t type) override;
+    Handle findResourceW(Handle instance, std::int32_t resourceId, std::int32_t type) override;
+    std::uint32_t sizeofResource(Handle instance, Handle resource) override;
+    Handle loadResource(Handle instance, Handle resource) override;
+    const std::uint8_t* lockResource(Handle loaded) override;
+    std::uint32_t getModuleFileNameA(char* buffer, std::uint32_t size) override;
+    bool setCurrentDirectoryA(const char* path) override;
+    std::int32_t oleInitialize() override;
+    void oleUninitialize() override;
+    Handle loadLibraryA(const char* fileName) override;
+    ProcAddress getProcAddress(Handle module, const char* procName) override;
+    bool freeLibrary(Handle module) override;
+    int skinH_Attach_Ex(ProcAddress entry, const char* skinFile, const char* password) override;
+    [[noreturn]] void exitProcess(std::uint32_t exitCode) override;
+    Handle createWebBrowser(WindowHandle host) override;
+    std::int32_t webBrowserPutOffline(Handle browser, bool offline) override;
+    std::int32_t webBrowserPutSilent(Handle browser, bool silent) override;
+    std::int32_t webBrowserExecWB(Handle browser, std::uint32_t command, std::uint32_t option,
+                                  std::int32_t value) override;
+    std::int32_t webBrowserNavigate(Handle browser, const char16_t* url) override;
+    void releaseWebBrowser(Handle browser) override;
+
+private:
+    void shellCall(const std::string& name, std::vector<std::intptr_t> args, std::string text = {});
+    // ===== end shell =====
 
 private:
     enum class GdiKind { WindowDC, ScreenDC, MemoryDC, Bitmap, Palette, Stock };

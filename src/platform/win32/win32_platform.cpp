@@ -1,3 +1,15 @@
+// The SDK's macros carry the names of our own constants: ours are copied
+// before windows.h comes in (see sdk_value_check.h).
+#include "platform/win32/sdk_value_check.h"
+
+#define MORVISH_FOUNDATION_VALUES(X)                                                                       \
+    X(WM_MOUSEMOVE) X(WM_MOUSEWHEEL) X(WM_CONTEXTMENU) X(WM_HOTKEY) X(WM_TIMER) X(WM_APP) X(WM_COMMAND)  \
+    X(WM_CLOSE) X(WM_QUERYENDSESSION) X(GW_CHILD) X(GW_HWNDNEXT) X(TH32CS_SNAPALL) X(TH32CS_SNAPMODULE) \
+    X(RASTERCAPS) X(RC_PALETTE) X(DEFAULT_PALETTE) X(SRCCOPY)
+namespace core_values {
+MORVISH_FOUNDATION_VALUES(MORVISH_COPY_CORE_VALUE)
+}
+
 #include "platform/win32/win32_platform.h"
 
 #include <windows.h>
@@ -6,19 +18,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/win32_values.h"
-
 namespace morvish {
 
 // The core names these values without windows.h; they must be the SDK's.
-static_assert(win32::WM_MOUSEMOVE == WM_MOUSEMOVE && win32::WM_MOUSEWHEEL == WM_MOUSEWHEEL);
-static_assert(win32::WM_CONTEXTMENU == WM_CONTEXTMENU && win32::WM_HOTKEY == WM_HOTKEY);
-static_assert(win32::WM_TIMER == WM_TIMER && win32::WM_APP == WM_APP && win32::WM_COMMAND == WM_COMMAND);
-static_assert(win32::WM_CLOSE == WM_CLOSE && win32::WM_QUERYENDSESSION == WM_QUERYENDSESSION);
-static_assert(win32::GW_CHILD == GW_CHILD && win32::GW_HWNDNEXT == GW_HWNDNEXT);
-static_assert(win32::TH32CS_SNAPALL == TH32CS_SNAPALL && win32::TH32CS_SNAPMODULE == TH32CS_SNAPMODULE);
-static_assert(win32::RASTERCAPS == RASTERCAPS && win32::RC_PALETTE == RC_PALETTE);
-static_assert(win32::DEFAULT_PALETTE == DEFAULT_PALETTE && win32::SRCCOPY == SRCCOPY);
+MORVISH_FOUNDATION_VALUES(MORVISH_CHECK_SDK_VALUE)
 static_assert(sizeof(WindowHandle) == sizeof(HWND) && sizeof(Handle) == sizeof(HANDLE));
 
 namespace {

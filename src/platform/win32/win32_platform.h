@@ -47,6 +47,53 @@ public:
     Handle selectPalette(Handle dc, Handle palette, bool forceBackground) override;
     std::uint32_t realizePalette(Handle dc) override;
     int getDIBits(Handle dc, Handle bitmap, std::uint32_t startScan, std::uint32_t scanLines, std::uint8_t* bits, std::uint8_t* bitmapInfo, std::uint32_t usage) override;
+
+    // ===== windows, hotkeys, tray, menus, process (win32_platform_shell.cpp) =====
+    Handle getModuleHandleW(const char16_t* moduleName) override;
+    Handle loadIconW(Handle instance, std::int32_t resourceId) override;
+    Handle loadCursorW(Handle instance, std::int32_t resourceId) override;
+    std::uint16_t registerClassExW(const WindowClass& windowClass) override;
+    WindowHandle createWindowExW(std::uint32_t exStyle, const char16_t* className, const char16_t* windowName, std::uint32_t style, int x, int y, int width, int height, WindowHandle parent, std::uintptr_t id, Handle instance) override;
+    bool destroyWindow(WindowHandle window) override;
+    bool showWindow(WindowHandle window, int command) override;
+    bool setForegroundWindow(WindowHandle window) override;
+    std::intptr_t sendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    std::intptr_t sendMessageW(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    ProcedureHandle setWindowLongPtrA(WindowHandle window, WindowProcedure procedure) override;
+    ProcedureHandle setWindowLongPtrW(WindowHandle window, WindowProcedure procedure) override;
+    std::intptr_t callWindowProcA(ProcedureHandle procedure, WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    std::intptr_t callWindowProcW(ProcedureHandle procedure, WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    int getMessageW(Message& message) override;
+    bool translateMessage(const Message& message) override;
+    std::intptr_t dispatchMessageW(const Message& message) override;
+    bool registerHotKey(WindowHandle window, std::int32_t id, std::uint32_t modifiers, std::uint32_t virtualKey) override;
+    bool shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
+    Handle createIconFromResourceEx(const std::uint8_t* bits, std::uint32_t size, bool icon, std::uint32_t version, int width, int height, std::uint32_t flags) override;
+    bool destroyIcon(Handle icon) override;
+    Handle createPopupMenu() override;
+    bool appendMenuW(Handle menu, std::uint32_t flags, std::uintptr_t id, const char16_t* text) override;
+    int trackPopupMenu(Handle menu, std::uint32_t flags, int x, int y, WindowHandle owner) override;
+    bool destroyMenu(Handle menu) override;
+    int messageBoxW(WindowHandle owner, const char16_t* text, const char16_t* caption, std::uint32_t type) override;
+    Handle findResourceW(Handle instance, std::int32_t resourceId, std::int32_t type) override;
+    std::uint32_t sizeofResource(Handle instance, Handle resource) override;
+    Handle loadResource(Handle instance, Handle resource) override;
+    const std::uint8_t* lockResource(Handle loaded) override;
+    std::uint32_t getModuleFileNameA(char* buffer, std::uint32_t size) override;
+    bool setCurrentDirectoryA(const char* path) override;
+    std::int32_t oleInitialize() override;
+    void oleUninitialize() override;
+    Handle loadLibraryA(const char* fileName) override;
+    ProcAddress getProcAddress(Handle module, const char* procName) override;
+    bool freeLibrary(Handle module) override;
+    int skinH_Attach_Ex(ProcAddress entry, const char* skinFile, const char* password) override;
+    [[noreturn]] void exitProcess(std::uint32_t exitCode) override;
+    Handle createWebBrowser(WindowHandle host) override;
+    std::int32_t webBrowserPutOffline(Handle browser, bool offline) override;
+    std::int32_t webBrowserPutSilent(Handle browser, bool silent) override;
+    std::int32_t webBrowserExecWB(Handle browser, std::uint32_t command, std::uint32_t option, std::int32_t value) override;
+    std::int32_t webBrowserNavigate(Handle browser, const char16_t* url) override;
+    void releaseWebBrowser(Handle browser) override;
 };
 
 }  // namespace morvish

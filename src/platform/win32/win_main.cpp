@@ -1,10 +1,17 @@
-// Placeholder entry point until the application shell lands: it builds the
-// platform and exits cleanly.
-#include <windows.h>
+// The program's entry: the real platform, the process-wide state, and the
+// shell's start-up, which never returns.
+// Core headers first: they name constants that windows.h defines as macros.
+#include "shell/startup.h"
 
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/window_procedures.h"
+
+#include <windows.h>
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    morvish::Win32Platform platform;
-    return 0;
+    // Never destroyed: the process ends in ExitProcess while windows still use them.
+    auto* platform = new morvish::Win32Platform;
+    auto* state = new morvish::ProcessState(*platform);
+    morvish::bindWindowProcedures(*state);
+    morvish::runProgram(*state);
 }

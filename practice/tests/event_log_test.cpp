@@ -1,0 +1,66 @@
+#include "event_log.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace practice {
+namespace {
+
+// A log file of its own per test; read back through a separate stream, as another process would.
+class EventLogTest : public ::testing::Test {
+protected:
+    EventLogTest() {
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        path = std::filesystem::temp_directory_path() / ("practice_event_log_" + std::to_string(stamp) + ".log");
+    }
+    ~EventLogTest() override { std::filesystem::remove(path); }
+
+    std::FILE* open() { return std::fopen(path.string().c_str(), "wb"); }
+
+    std::string readBack() const {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::filesystem::path path;
+};
+
+TEST_F(EventLogTest, EveryLineIsTimeStampedAndReadableAtOnce) {
+    long long now = 1700000000123;
+    EventLog log(open(), [&now] { return now++; });
+    log.write("click 29 197 1 1");
+    EXPECT_EQ(readBack(), "1700000000123 click 29 197 1 1\n");
+    log.write("remove 1 1 2 1 left=174");
+    EXPECT_EQ(readBack(), "1700000000123 click 29 197 1 1\n1700000000124 remove 1 1 2 1 left=174\n");
+}
+
+TEST_F(EventLogTest, BoardIsAHeaderAndElevenRows) {
+    EventLog log(open(), [] { return 5; });
+    Grid grid;
+    grid.set({1, 1}, 3);
+    grid.set({19, 11}, 12);
+    log.writeBoard(grid);
+
+    std::string expected = "5 board\n5 row 1 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+    for (int row = 2; row <= 10; ++row)
+        expected += "5 row " + std::to_string(row) + " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+    expected += "5 row 11 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 12\n";
+    EXPECT_EQ(readBack(), expected);
+}
+
+TEST(EventLog, WithoutAFileWritesNothing) {
+    EventLog log;
+    log.write("start types=1 tiles=2");
+    EXPECT_FALSE(log.isOpen());
+}
+
+}  // namespace
+}  // namespace practice

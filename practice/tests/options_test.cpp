@@ -1,0 +1,84 @@
+#include "options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace practice {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(Options, DefaultsWithoutArguments) {
+    const OptionsParse parse = parseOptions({});
+    ASSERT_TRUE(parse.ok);
+    EXPECT_FALSE(parse.options.seed);
+    EXPECT_EQ(parse.options.types, 24);
+    EXPECT_EQ(parse.options.tiles, 176);
+    EXPECT_EQ(parse.options.left, 0);
+    EXPECT_EQ(parse.options.top, 0);
+    EXPECT_EQ(parse.options.width, 640);
+    EXPECT_EQ(parse.options.height, 620);
+    EXPECT_TRUE(parse.options.boardPath.empty());
+    EXPECT_TRUE(parse.options.logPath.empty());
+}
+
+TEST(Options, ReadsEveryOption) {
+    const OptionsParse parse = parseOptions({"--seed", "4294967295", "--types", "40", "--tiles", "208", "--log",
+                                             "C:\\t\\p.log", "--pos", "-20", "300", "--size", "300", "200"});
+    ASSERT_TRUE(parse.ok) << parse.error;
+    EXPECT_EQ(*parse.options.seed, 4294967295u);
+    EXPECT_EQ(parse.options.types, 40);
+    EXPECT_EQ(parse.options.tiles, 208);
+    EXPECT_EQ(parse.options.logPath, "C:\\t\\p.log");
+    EXPECT_EQ(parse.options.left, -20);
+    EXPECT_EQ(parse.options.top, 300);
+    EXPECT_EQ(parse.options.width, 300);
+    EXPECT_EQ(parse.options.height, 200);
+}
+
+TEST(Options, BoardFileAlone) {
+    const OptionsParse parse = parseOptions({"--board", "layouts/few.txt"});
+    ASSERT_TRUE(parse.ok);
+    EXPECT_EQ(parse.options.boardPath, "layouts/few.txt");
+}
+
+struct BadArgs {
+    Args args;
+    const char* errorFragment;
+};
+
+class BadOptions : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(BadOptions, AreRejectedNamingTheOption) {
+    const OptionsParse parse = parseOptions(GetParam().args);
+    EXPECT_FALSE(parse.ok);
+    EXPECT_NE(parse.error.find(GetParam().errorFragment), std::string::npos) << parse.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, BadOptions,
+    ::testing::Values(BadArgs{{"--bogus"}, "Unknown option \"--bogus\""},
+                      BadArgs{{"--seed"}, "--seed needs a value"},
+                      BadArgs{{"--seed", "-1"}, "--seed expects"},
+                      BadArgs{{"--seed", "4294967296"}, "--seed expects"},
+                      BadArgs{{"--seed", "12abc"}, "\"12abc\""},
+                      BadArgs{{"--tiles", "175"}, "even"},
+                      BadArgs{{"--tiles", "210"}, "--tiles expects"},
+                      BadArgs{{"--tiles", "0"}, "--tiles expects"},
+                      BadArgs{{"--types", "0"}, "--types expects"},
+                      BadArgs{{"--pos", "10"}, "--pos needs a value"},
+                      BadArgs{{"--size", "20", "20"}, "--size width expects"},
+                      BadArgs{{"--size", "640", "x"}, "--size height expects"},
+                      BadArgs{{"--board", "b.txt", "--seed", "3"}, "cannot be combined"},
+                      BadArgs{{"--tiles", "20", "--board", "b.txt"}, "cannot be combined"}));
+
+TEST(Options, KeepsTheLogPathWhenALaterOptionFails) {
+    const OptionsParse parse = parseOptions({"--log", "p.log", "--tiles", "7"});
+    EXPECT_FALSE(parse.ok);
+    EXPECT_EQ(parse.logPath, "p.log");
+}
+
+}  // namespace
+}  // namespace practice

@@ -1,0 +1,53 @@
+#pragma once
+// Draws the game into a back buffer and copies the damaged part to the window.
+// Tiles go pixel for pixel from their 24-bit pictures, never scaled or blended.
+
+#include "board_grid.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace practice {
+
+struct Scene {
+    const Grid& grid;
+    std::optional<CellPos> selection;
+    std::wstring title;
+    std::wstring status;
+    std::wstring notice;  // shown in a strong colour under the status, e.g. when solved
+    std::wstring hint;
+};
+
+class BoardPainter {
+public:
+    BoardPainter();
+    ~BoardPainter();
+    BoardPainter(const BoardPainter&) = delete;
+    BoardPainter& operator=(const BoardPainter&) = delete;
+
+    void resize(int width, int height);
+    void paint(HDC target, const RECT& area, const Scene& scene);
+
+private:
+    void drawCaption(const Scene& scene);
+    void drawStatus(const Scene& scene);
+    void drawCells(const RECT& area, const Scene& scene);
+    void drawSelectionFrame(CellPos cell);
+    const std::vector<std::uint8_t>& picture(int type);
+
+    HDC memory_ = nullptr;
+    HBITMAP buffer_ = nullptr;
+    HGDIOBJ originalBitmap_ = nullptr;
+    HFONT captionFont_ = nullptr;
+    HFONT statusFont_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    std::map<int, std::vector<std::uint8_t>> pictures_;
+};
+
+}  // namespace practice

@@ -1,0 +1,173 @@
+// The capture: copy the window's pixels into a bitmap with BitBlt, convert that
+// bitmap to 24 bits per pixel with GetDIBits, and wrap the result in a BMP
+// file header. Every GDI object is owned by a guard from the moment it exists.
+#include "reader/capture.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+#include <utility>
+
+#include "platform/win32_values.h"
+#include "reader/bmp_layout.h"
+
+namespace morvish {
+
+namespace {
+
+constexpr std::uint16_t kLogPaletteVersion = 0x300;
+constexpr std::uint16_t kSystemPaletteEntries = 255;  // entries 0 to 254
+constexpr std::uint16_t kCaptureDepth = 24;
+
+// Runs a release step when the scope ends, on whichever path leaves it.
+template <typename Release>
+class OnExit {
+public:
+    explicit OnExit(Release release) : release_(std::move(release)) {}
+    ~OnExit() { release_(); }
+    OnExit(const OnExit&) = delete;
+    OnExit& operator=(const OnExit&) = delete;
+
+private:
+    Release release_;
+};
+
+struct Source {
+    Handle dc = 0;  // 0: nothing to capture
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// The device context to copy from and the size of the block to copy.
+Source openSource(Platform& platform, WindowHandle window) {
+    if (window == 0) {
+        const Handle screen = platform.getDC(0);
+        return {screen, platform.getSystemMetrics(win32::SM_CXSCREEN), platform.getSystemMetrics(win32::SM_CYSCREEN)};
+    }
+    if (!platform.isWindow(window)) return {};
+    const Handle dc = platform.getWindowDC(window);
+    Rect rect;
+    platform.getWindowRect(window, rect);
+    return {dc, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// A new bitmap holding a copy of the width x height block at the source's
+// top-left corner; 0 when GDI refuses. The bitmap is left selected nowhere.
+Handle copyToBitmap(Platform& platform, Handle source, std::int32_t width, std::int32_t height) {
+    const Handle memoryDC = platform.createCompatibleDC(source);
+    if (memoryDC == 0) return 0;
+    OnExit deleteMemoryDC([&] { platform.deleteDC(memoryDC); });
+    const Handle bitmap = platform.createCompatibleBitmap(source, width, height);
+    if (bitmap == 0) return 0;
+    const Handle previous = platform.selectObject(memoryDC, bitmap);
+    platform.bitBlt(memoryDC, 0, 0, width, height, source, 0, 0, win32::SRCCOPY);
+    platform.selectObject(memoryDC, previous);
+    return bitmap;
+}
+
+struct ConversionPalette {
+    Handle handle = 0;
+    bool created = false;  // ours to delete; a stock palette is not
+};
+
+// On a palette display, a logical palette of the system palette's entries;
+// otherwise the stock default palette.
+ConversionPalette conversionPalette(Platform& platform, Handle screen) {
+    if ((platform.getDeviceCaps(screen, win32::RASTERCAPS) & win32::RC_PALETTE) != 0) {
+        std::array<PaletteEntry, kSystemPaletteEntries> entries{};
+        platform.getSystemPaletteEntries(screen, 0, kSystemPaletteEntries, entries.data());
+        const Handle created = platform.createPalette(kLogPaletteVersion, kSystemPaletteEntries, entries.data());
+        if (created != 0) return {created, true};
+    }
+    return {platform.getStockObject(win32::DEFAULT_PALETTE), false};
+}
+
+std::array<std::uint8_t, bmp::kInfoHeaderSize> infoHeader24(std::int32_t width, std::int32_t height) {
+    std::array<std::uint8_t, bmp::kInfoHeaderSize> header{};
+    writeLe32(header.data() + bmp::kHeaderSizeAt, bmp::kInfoHeaderSize);
+    writeLe32(header.data() + bmp::kWidthAt, static_cast<std::uint32_t>(width));
+    writeLe32(header.data() + bmp::kHeightAt, static_cast<std::uint32_t>(height));
+    writeLe16(header.data() + bmp::kPlanesAt, 1);
+    writeLe16(header.data() + bmp::kBitCountAt, kCaptureDepth);
+    return header;
+}
+
+// The bitmap at 24 bits per pixel: the 40-byte info header followed by the
+// bottom-up pixel rows, as GetDIBits leaves them; empty on failure.
+std::vector<std::uint8_t> convertTo24Bits(Platform& platform, Handle bitmap, std::int32_t width, std::int32_t height) {
+    const Handle screen = platform.getDC(0);
+    if (screen == 0) return {};
+    OnExit releaseScreen([&] { platform.releaseDC(0, screen); });
+
+    const ConversionPalette palette = conversionPalette(platform, screen);
+    OnExit deletePalette([&] {
+        if (palette.created) platform.deleteObject(palette.handle);
+    });
+    const Handle previousPalette = platform.selectPalette(screen, palette.handle, false);
+    platform.realizePalette(screen);
+    OnExit restorePalette([&] {
+        if (previousPalette != 0) platform.selectPalette(screen, previousPalette, false);
+    });
+
+    auto header = infoHeader24(width, height);
+    const auto lines = static_cast<std::uint32_t>(height);
+    platform.getDIBits(screen, bitmap, 0, lines, nullptr, header.data(), win32::DIB_RGB_COLORS);
+
+    // GetDIBits writes every row, whatever size it reported.
+    const std::uint64_t rowsSize = bmp::pixelAreaSize(width, height, kCaptureDepth);
+    const std::uint64_t pixelBytes = std::max<std::uint64_t>(readLe32(header.data() + bmp::kSizeImageAt), rowsSize);
+    if (rowsSize == 0 || pixelBytes > bmp::kMaxPixelBytes) return {};
+
+    std::vector<std::uint8_t> block;
+    try {
+        block.resize(bmp::kInfoHeaderSize + static_cast<std::size_t>(pixelBytes));
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    std::copy(header.begin(), header.end(), block.begin());
+    if (platform.getDIBits(screen, bitmap, 0, lines, block.data() + bmp::kInfoHeaderSize, block.data(),
+                           win32::DIB_RGB_COLORS) == 0) {
+        return {};
+    }
+    return block;
+}
+
+// BITMAPFILEHEADER + the converted block; no colour table at 24 bits per pixel.
+std::vector<std::uint8_t> withFileHeader(const std::vector<std::uint8_t>& block) {
+    std::vector<std::uint8_t> file;
+    try {
+        file.resize(bmp::kFileHeaderSize + block.size());
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    file[0] = 'B';
+    file[1] = 'M';
+    writeLe32(file.data() + bmp::kFileSizeAt, static_cast<std::uint32_t>(file.size()));
+    writeLe32(file.data() + bmp::kPixelOffsetAt, static_cast<std::uint32_t>(bmp::kPixelDataOffset));
+    std::copy(block.begin(), block.end(), file.begin() + bmp::kFileHeaderSize);
+    return file;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> captureWindow(Platform& platform, WindowHandle window) {
+    const Source source = openSource(platform, window);
+    if (source.dc == 0) return {};
+    OnExit releaseSource([&] { platform.releaseDC(window, source.dc); });
+    // Windows answers a zero-sized CreateCompatibleBitmap with a 1 x 1 bitmap,
+    // so a rectangle without area is turned away before the copy.
+    if (source.width <= 0 || source.height <= 0) return {};
+
+    const Handle bitmap = copyToBitmap(platform, source.dc, source.width, source.height);
+    if (bitmap == 0) return {};
+    OnExit deleteBitmap([&] { platform.deleteObject(bitmap); });
+
+    BitmapObject copied;
+    if (platform.getObjectA(bitmap, copied) == 0 || copied.width <= 0 || copied.height <= 0) return {};
+
+    const std::vector<std::uint8_t> block = convertTo24Bits(platform, bitmap, copied.width, copied.height);
+    if (block.empty()) return {};
+    return withFileHeader(block);
+}
+
+}  // namespace morvish

@@ -1,0 +1,17 @@
+// A window's current pixels as the bytes of a 24-bit BMP file.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace morvish {
+
+// Window 0 captures the whole primary screen; any other window is captured
+// whole, frame and caption included, with (0, 0) at its outer top-left corner.
+// Empty when nothing could be captured (not a window, no area, a failed
+// conversion). Everything obtained from GDI is released on every path.
+std::vector<std::uint8_t> captureWindow(Platform& platform, WindowHandle window);
+
+}  // namespace morvish

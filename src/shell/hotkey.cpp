@@ -1,0 +1,67 @@
+#include "shell/hotkey.h"
+
+#include "gamewin/window_finder.h"
+#include "reader/tile_reader.h"
+#include "solver/burst.h"
+
+namespace morvish {
+
+std::uint32_t hotkeyModifierFlags(std::int32_t modifierState) {
+    using namespace win32;
+    switch (modifierState) {
+        case 1: return MOD_CONTROL;
+        case 2: return MOD_SHIFT;
+        case 3: return MOD_CONTROL | MOD_SHIFT;
+        case 4: return MOD_ALT;
+        case 5: return MOD_CONTROL | MOD_ALT;
+        case 6: return MOD_SHIFT | MOD_ALT;
+        default: return static_cast<std::uint32_t>(modifierState);
+    }
+}
+
+std::int32_t registerHotkey(ProcessState& state, WindowHandle window, WindowHandle feedbackControl,
+                            std::int32_t modifierState, std::uint32_t keyCode) {
+    HotkeyRegistration& record = state.hotkey;
+    record.feedbackControl = feedbackControl;
+    const std::uint32_t flags = hotkeyModifierFlags(modifierState);
+    if (!record.forwardingInstalled) {
+        record.previousProcedure = state.platform.setWindowLongPtrA(window, WindowProcedure::HotkeyForwarding);
+        record.forwardingInstalled = true;
+    }
+    record.counter += 1;
+    record.lastId = kFirstHotkeyId - 1 + record.counter;
+    const bool accepted = state.platform.registerHotKey(window, record.lastId, flags, keyCode);
+    return accepted ? record.lastId : 0;
+}
+
+std::intptr_t forwardHotkeyMessage(ProcessState& state, WindowHandle window, std::uint32_t message,
+                                   std::uintptr_t wParam, std::intptr_t lParam) {
+    const HotkeyRegistration& record = state.hotkey;
+    if (message == win32::WM_HOTKEY) {
+        for (std::int32_t id = kFirstHotkeyId; id <= record.lastId; ++id) {
+            if (static_cast<std::uintptr_t>(id) == wParam) {
+                state.platform.sendMessageA(record.feedbackControl, kHotkeyFeedbackMessage,
+                                            static_cast<std::uintptr_t>(id), 0);
+            }
+        }
+    }
+    return state.platform.callWindowProcA(record.previousProcedure, window, message, wParam, lParam);
+}
+
+std::intptr_t feedbackLabelMessage(ProcessState& state, WindowHandle window, std::uint32_t message,
+                                   std::uintptr_t wParam, std::intptr_t lParam) {
+    if (message == kHotkeyFeedbackMessage) {
+        onHotkey(state, static_cast<std::int32_t>(wParam), lParam);
+        return 0;
+    }
+    return state.platform.callWindowProcW(state.main.labelPreviousProcedure, window, message, wParam, lParam);
+}
+
+void onHotkey(ProcessState& state, std::int32_t id, std::intptr_t /*extra*/) {
+    Platform& platform = state.platform;
+    state.solver.targetWindow = findWindowHandle(platform, "", "", kGameTitleFragment);
+    readBoard(platform, state.reader, state.solver, state.solver.targetWindow);
+    if (id == state.hotkeyId) armBurstTimer(platform, state.solver);
+}
+
+}  // namespace morvish

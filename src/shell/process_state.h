@@ -1,0 +1,79 @@
+// The process-wide values of the program, in one object that start-up creates
+// and every handler receives.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "reader/reader_state.h"
+#include "solver/solver_state.h"
+
+namespace morvish {
+
+struct ProcessState;
+
+// The exit clean-up slot holds one routine, or nothing.
+using ExitCleanup = void (*)(ProcessState&);
+
+// The hotkey facility's registration record, one per process.
+struct HotkeyRegistration {
+    WindowHandle feedbackControl = 0;   // replaced by every registration
+    std::int32_t counter = 0;           // raised by every attempt, accepted or refused
+    std::int32_t lastId = 0;            // 33000 + counter, 0 before the first attempt
+    bool forwardingInstalled = false;   // the forwarding procedure is placed once and kept
+    ProcedureHandle previousProcedure = 0;
+};
+
+// One item of the main window's hidden top-level menu "托盘菜单".
+struct MenuItem {
+    std::string text;  // UTF-8; "-" is shown as a separator
+    std::uint32_t commandId = 0;
+    bool hidden = false;
+    bool disabled = false;
+    bool checked = false;
+    void (*onSelected)(ProcessState&) = nullptr;
+};
+
+// The main window, its controls and what it keeps for the notification area.
+struct MainWindow {
+    Handle instance = 0;  // the program's module
+    WindowHandle window = 0;
+    WindowHandle browserBox = 0;  // 超文本浏览框1
+    Handle browser = 0;           // the web browser control in it, or 0 when the system has none
+    WindowHandle groupBox = 0;    // 分组框2
+    WindowHandle label = 0;       // 标签1
+    ProcedureHandle labelPreviousProcedure = 0;
+    std::vector<MenuItem> trayMenu;  // the items of "托盘菜单"
+    Handle trayIcon = 0;             // the icon shown in the notification area, or 0
+};
+
+// SkinH_EL.dll and its entry, bound by name on first use.
+struct SkinEngine {
+    Handle library = 0;
+    ProcAddress attachEx = 0;
+};
+
+struct ProcessState {
+    explicit ProcessState(Platform& platform) : platform(platform) {}
+
+    Platform& platform;
+    std::string programDirectory;  // ANSI bytes, without a trailing "\"
+    bool oleInitialized = false;
+    SolverState solver;  // Board, typeCounter, TargetWindow, the timer 时钟1 (its window is on the main window)
+    ReaderState reader;  // ScreenImage, EmptyTemplate
+    std::int32_t hotkeyId = 0;
+    HotkeyRegistration hotkey;
+    MainWindow main;
+    SkinEngine skin;
+    ExitCleanup exitCleanup = nullptr;
+};
+
+// First the ScreenImage (an empty Bitmap), then the Board.
+void initProcessState(ProcessState& state);
+
+// Releases the ScreenImage, then the Board, then the EmptyTemplate's bytes.
+void exitCleanup(ProcessState& state);
+
+}  // namespace morvish

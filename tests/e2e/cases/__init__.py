@@ -1,0 +1,2 @@
+"""The end-to-end cases; importing this package registers them all."""
+from . import dist, solving, startup, window  # noqa: F401

@@ -1,0 +1,122 @@
+"""Solving runs: Home against the practice game, checked click by click against Morvish's own
+burst run natively on the same layout, and every removal judged by an independent referee."""
+from morvish_e2e import config
+from morvish_e2e.registry import case, check, report
+from morvish_e2e.replay import replay
+from morvish_e2e.steps import (press_home, predict_clicks, start_clearable_game, start_morvish)
+from morvish_e2e.waiting import wait_until
+
+SEEDS = range(1, 40)
+
+
+def check_game_cleared(played, predicted):
+    """The game's clicks are exactly the predicted ones, every removal is legal, all are gone."""
+    clicked = [(c.x, c.y) for c in played.clicks]
+    if clicked != predicted:
+        first_difference = next((i for i, (a, b) in enumerate(zip(clicked, predicted)) if a != b),
+                                min(len(clicked), len(predicted)))
+        check(False, f"the game got {len(clicked)} clicks, the prediction has {len(predicted)}; "
+                     f"first difference at click {first_difference}")
+    judged = replay(played)
+    check(not judged.problems, "; ".join(judged.problems[:5]))
+    check(not judged.stale_clicks, f"{len(judged.stale_clicks)} clicks hit cells already emptied")
+    check(judged.tiles_left() == 0 and played.solved_ms is not None,
+          f"the board is not cleared: {judged.tiles_left()} tiles left")
+    return judged
+
+
+@case(time_limit=240)
+def practice_game_follows_prediction(session):
+    """The yardstick itself, without Morvish: the predicted clicks, posted to the game the way
+    Morvish posts them, clear it. When this fails, the solving cases below prove nothing."""
+    game, predicted, seed = start_clearable_game(session, SEEDS, types=24, tiles=176)
+    hwnd = session.probe.wait_find(exe=config.GAME_EXE, title_has=config.GAME_TITLE, visible=True)
+    check(session.probe.clicks(hwnd, predicted), "cannot post the clicks")
+    game.wait_solved(timeout=60)
+    judged = check_game_cleared(game.wait_settled(), predicted)
+    report(f"seed {seed}: {judged.removed_pairs} pairs removed by the predicted clicks")
+
+
+@case(time_limit=300)
+def home_clears_seeded_board(session):
+    morvish = start_morvish(session)
+    game, predicted, seed = start_clearable_game(session, SEEDS, types=24, tiles=176)
+    sent = press_home(session, game.xid, raise_xid=game.xid)
+    game.wait_solved(timeout=60)
+    played = game.wait_settled()
+    judged = check_game_cleared(played, predicted)
+    check(morvish.alive(), "Morvish ended during the run")
+    report(f"seed {seed}: {judged.removed_pairs} pairs removed, {len(played.clicks)} clicks; "
+           f"Home -> first click {played.clicks[0].ms - sent} ms, "
+           f"Home -> last click {played.clicks[-1].ms - sent} ms")
+
+
+@case(time_limit=300)
+def home_without_game_window(session):
+    sentinel_log = session.dir / "sentinel.log"
+    sentinel = session.probe.start_sentinel(sentinel_log, 40, 700)
+    sentinel_hwnd = int(wait_until(lambda: _ready_line(sentinel_log), 30, "the sentinel window").split()[2])
+    sentinel_xid = session.x.wait_window("^e2e sentinel$")
+    morvish = start_morvish(session)
+
+    # No window titled like the game: the read fails and the clicks go to a handle of no window.
+    press_home(session, sentinel_xid)
+    session.probe.wait_answers(morvish.hwnd)
+    check(morvish.alive(), "Morvish ended after Home without a game window")
+
+    game, predicted, _ = start_clearable_game(session, SEEDS, types=24, tiles=176)
+    press_home(session, game.xid, raise_xid=game.xid)
+    game.wait_solved(timeout=60)
+    check_game_cleared(game.wait_settled(), predicted)
+
+    # The sentinel handles its close request only after every message posted to it before.
+    check(session.probe.post(sentinel_hwnd, 0x0010), "cannot ask the sentinel to close")
+    check(sentinel.wait_exit(30) == 0, "the sentinel did not end cleanly")
+    stray = [line for line in sentinel_log.read_text().splitlines() if " mouse " in line]
+    check(not stray, f"mouse messages reached the sentinel windows: {stray[:5]}")
+    check(morvish.alive(), "Morvish ended during the run")
+
+
+def _ready_line(path):
+    try:
+        return next((line for line in path.read_text().splitlines() if " ready " in line), None)
+    except FileNotFoundError:
+        return None
+
+
+PAIRS_PER_TICK = 88
+
+
+@case(time_limit=400)
+def second_home_during_burst(session):
+    """Home again while the first tick's clicks are still going out: Morvish handles it after
+    that tick, reads the board the game shows by then, and the following ticks go on with it."""
+    morvish = start_morvish(session)
+    for attempt in range(1, 4):
+        # A full board: more pairs than one tick removes, so the burst spans several ticks.
+        game, predicted, seed = start_clearable_game(session, SEEDS, types=12, tiles=208)
+        first = press_home(session, game.xid, raise_xid=game.xid)
+        wait_until(lambda: (g := game.game()) and g.clicks, 30, "the first click of the burst", interval=0.001)
+        second = press_home(session, game.xid)
+        game.wait_solved(timeout=60)
+        played = game.wait_settled()
+        first_tick_end = played.clicks[min(2 * PAIRS_PER_TICK, len(played.clicks)) - 1].ms
+        if second < first_tick_end:
+            break
+        report(f"attempt {attempt}: the second Home came {second - first_tick_end} ms after the first tick")
+        game.close()
+    else:
+        check(False, "the second Home never landed inside the first tick")
+
+    judged = replay(played)
+    check(not judged.problems, "; ".join(judged.problems[:5]))
+    stale = judged.stale_clicks
+    check(not stale, f"{len(stale)} clicks hit tiles the game had already removed" +
+          (f", first at {stale[0].ms}" if stale else ""))
+    check(judged.tiles_left() == 0, f"the board is not cleared: {judged.tiles_left()} tiles left")
+    check(len(played.clicks) == len(predicted), f"{len(played.clicks)} clicks for {len(predicted)} tiles")
+    check(morvish.alive(), "Morvish ended during the run")
+    pause = played.clicks[2 * PAIRS_PER_TICK].ms - first_tick_end
+    report(f"seed {seed}: Home -> first click {played.clicks[0].ms - first} ms; second Home "
+           f"{second - first} ms after the first, inside the first tick (it ended at {first_tick_end - first} ms); "
+           f"pause before the next tick {pause} ms (the re-read); last click {played.clicks[-1].ms - first} ms")

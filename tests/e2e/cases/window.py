@@ -1,0 +1,94 @@
+"""The main window and the notification area: close and Esc hide the window, the tray menu's
+"显示" brings it back and "退出" ends the program, as a user does it with mouse and keyboard."""
+from morvish_e2e import config
+from morvish_e2e.registry import case, check, report
+from morvish_e2e.steps import press_home, start_clearable_game, start_morvish
+from morvish_e2e.waiting import E2EFailure, wait_until
+
+from .solving import SEEDS, check_game_cleared
+
+WM_SYSCOMMAND, SC_CLOSE = 0x0112, 0xF060
+MENU_KEYS = {"显示": ["Down", "Return"], "退出": ["Down", "Down", "Return"]}  # Down skips the separator
+
+
+def wait_hidden(session, morvish, how):
+    wait_until(lambda: not morvish.visible(), 20, f"the window to hide after {how}", interval=0.2)
+    session.probe.wait_answers(morvish.hwnd)
+    check(not session.x.find(f"^{config.MORVISH_TITLE}$"), f"the X window is still mapped after {how}")
+    check(morvish.alive(), f"Morvish ended after {how}")
+
+
+def wait_shown(session, morvish, how):
+    wait_until(lambda: morvish.visible(), 20, f"the window to show after {how}", interval=0.2)
+    session.x.wait_window(f"^{config.MORVISH_TITLE}$")
+    session.probe.wait_answers(morvish.hwnd)
+
+
+def activate(session, morvish):
+    """Keys reach the window only when it is the active one: click an empty spot of it first."""
+    left, top, right, bottom = session.probe.state(morvish.hwnd)["window"]["rect"]
+    session.x.click_at(left + 12, bottom - 12)
+    wait_until(lambda: session.probe.state(morvish.hwnd)["foreground"], 10, "Morvish to be the active window",
+               interval=0.2)
+
+
+def close_button(session, morvish):
+    """What the caption's close button sends. Without a window manager the caption is not drawn
+    (the X window holds only the client area), so the message is posted the way the button would."""
+    check(session.probe.post(morvish.hwnd, WM_SYSCOMMAND, SC_CLOSE), "cannot post the close command")
+
+
+def tray_menu(session, morvish, item):
+    """Clicks the docked icon, then picks the item with the keyboard in the menu that opens."""
+    icon = wait_until(session.tray.icons, 30, "Morvish's icon in the notification area")[0]
+    x, y, width, height = session.x.geometry(icon)
+    session.x.click_at(x + width // 2, y + height // 2)
+
+    def menu_window():
+        found = session.x.find_class("morvish.exe")
+        return [w for w in found if w != morvish.xid]
+
+    menu = wait_until(menu_window, 10, "the notification-area menu")[0]
+    session.x.focus(menu)
+    session.x.key(*MENU_KEYS[item])
+    wait_until(lambda: menu not in session.x.find_class("morvish.exe"), 10, "the menu to close")
+
+
+def solve_small_game(session):
+    game, predicted, _ = start_clearable_game(session, SEEDS, types=8, tiles=40)
+    press_home(session, game.xid, raise_xid=game.xid)
+    game.wait_solved(timeout=60)
+    check_game_cleared(game.wait_settled(), predicted)
+    game.close()
+
+
+@case(time_limit=480, tray=True)
+def window_hide_show_and_quit(session):
+    morvish = start_morvish(session)
+    wait_until(session.tray.icons, 30, "Morvish's icon in the notification area")
+
+    activate(session, morvish)
+    session.x.key("alt+F4")
+    wait_hidden(session, morvish, "Alt+F4")
+    solve_small_game(session)  # Home works with the window hidden
+    tray_menu(session, morvish, "显示")
+    wait_shown(session, morvish, "显示")
+
+    activate(session, morvish)
+    session.x.key("Escape")
+    wait_hidden(session, morvish, "Esc")
+    tray_menu(session, morvish, "显示")
+    wait_shown(session, morvish, "显示")
+
+    close_button(session, morvish)
+    wait_hidden(session, morvish, "the close button")
+    solve_small_game(session)
+    tray_menu(session, morvish, "显示")
+    wait_shown(session, morvish, "显示")
+
+    tray_menu(session, morvish, "退出")
+    code = morvish.process.wait_exit(30)
+    check(code == 0, f"exit code {code} after 退出")
+    wait_until(lambda: not session.tray.icons(), 10, "the icon to leave the notification area")
+    report("Alt+F4, Esc and the close command hide the window; Home solves while hidden; "
+           "显示 shows it; 退出 ends with exit code 0 and takes the icon away")

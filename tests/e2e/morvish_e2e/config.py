@@ -1,0 +1,52 @@
+"""Where the harness finds things, and the few knobs it reads from the environment.
+
+MORVISH_ROOT            the source tree (default: two levels above tests/e2e)
+MORVISH_E2E_DIST        the program to test (default: <root>/dist/win64)
+MORVISH_E2E_TOOLS       PracticeGame.exe and e2e_probe.exe (default: <root>/build/win64-tools)
+MORVISH_E2E_PREDICT     the native predict_clicks tool
+MORVISH_E2E_DISPLAYS    X display numbers to try for Xvfb, e.g. "61-69"
+MORVISH_E2E_DISPLAY     use this existing display instead of starting Xvfb (e.g. ":0")
+MORVISH_E2E_TMP         prefix of temporary directories (default: /tmp/morvish-e2e-)
+MORVISH_E2E_KEEP        1: keep temporary directories (logs, screenshots) after the run
+"""
+import os
+from pathlib import Path
+
+ROOT = Path(os.environ.get("MORVISH_ROOT", Path(__file__).resolve().parents[3]))
+DIST = Path(os.environ.get("MORVISH_E2E_DIST", ROOT / "dist" / "win64"))
+TOOLS = Path(os.environ.get("MORVISH_E2E_TOOLS", ROOT / "build" / "win64-tools"))
+PREDICT = os.environ.get("MORVISH_E2E_PREDICT", "")
+TMP_PREFIX = os.environ.get("MORVISH_E2E_TMP", "/tmp/morvish-e2e-")
+EXISTING_DISPLAY = os.environ.get("MORVISH_E2E_DISPLAY", "")
+KEEP_TEMP = os.environ.get("MORVISH_E2E_KEEP", "0") == "1"
+
+
+def display_numbers():
+    spec = os.environ.get("MORVISH_E2E_DISPLAYS", "61-69")
+    first, _, last = spec.partition("-")
+    return range(int(first), int(last or first) + 1)
+
+
+WINE = "/usr/lib/wine/wine64"
+WINESERVER = "/usr/lib/wine/wineserver"
+SCREEN = "1920x1080x24"
+
+MORVISH_EXE = "Morvish.exe"
+MORVISH_TITLE = "Zeredire4.6"
+GAME_EXE = "PracticeGame.exe"
+GAME_TITLE = "连连看角色"
+PROBE_EXE = "e2e_probe.exe"
+SHIPPED_FILES = ("Morvish.exe", "SkinH_EL.dll", "china.she")
+
+# The composed text of the fatal-error box for a missing skin engine.
+MISSING_SKIN_MESSAGE = ("运行时出错!\r\n\r\n错误信息：无法找到指定DLL库文件“SkinH_EL.dll”"
+                        "中的输出命令“SkinH_Attach_Ex”\r\n")
+
+# Wine settings for every process: no Mono/Gecko installer dialogs, no menu builder,
+# code page 936 so that the game's title comes back as GBK bytes.
+WINE_ENV = {
+    "WINEDEBUG": "-all",
+    "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
+    "LANG": "zh_CN.UTF-8",
+    "LC_ALL": "zh_CN.UTF-8",
+}

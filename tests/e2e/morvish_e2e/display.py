@@ -1,0 +1,150 @@
+"""The X side: a private Xvfb display, xdotool, screenshots, and the wmdocker tray."""
+import os
+import subprocess
+import time
+from pathlib import Path
+
+from . import config, processes
+from .waiting import E2EFailure, wait_until
+
+
+class Xvfb:
+    """An Xvfb server on the first free display number of the configured range."""
+
+    def __init__(self, log_dir):
+        self.log_dir = Path(log_dir)
+        self.process = None
+        self.name = None
+
+    def start(self):
+        for number in config.display_numbers():
+            if Path(f"/tmp/.X{number}-lock").exists() or Path(f"/tmp/.X11-unix/X{number}").exists():
+                continue
+            process = processes.start(
+                ["Xvfb", f":{number}", "-screen", "0", config.SCREEN, "-nolisten", "tcp", "-noreset"],
+                log_path=self.log_dir / f"xvfb-{number}.log")
+            if self._came_up(process, number):
+                self.process, self.name = process, f":{number}"
+                return self.name
+            processes.stop(process)  # lost a race for this number: try the next one
+        raise E2EFailure(f"no free X display in {config.display_numbers()}")
+
+    @staticmethod
+    def _came_up(process, number):
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline:
+            if process.poll() is not None:
+                return False
+            probe = subprocess.run(["xdpyinfo", "-display", f":{number}"], stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+            if probe.returncode == 0:
+                return True
+            time.sleep(0.05)
+        return False
+
+    def stop(self):
+        if self.process:
+            processes.stop(self.process)
+            self.process = None
+
+
+class X:
+    """xdotool and friends on one display."""
+
+    def __init__(self, display):
+        self.display = display
+        self.env = processes.environment({"DISPLAY": display})
+
+    def _run(self, args, check=True):
+        result = subprocess.run(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        if check and result.returncode != 0:
+            raise E2EFailure(f"{' '.join(args)} failed: {result.stderr.decode(errors='replace').strip()}")
+        return result
+
+    def xdotool(self, *args, check=True):
+        return self._run(["xdotool", *map(str, args)], check).stdout.decode().strip()
+
+    def find(self, name, visible=True):
+        """X windows whose name matches the regular expression `name`."""
+        args = ["xdotool", "search"] + (["--onlyvisible"] if visible else []) + ["--name", name]
+        result = self._run(args, check=False)
+        return [int(w) for w in result.stdout.split()]
+
+    def find_class(self, name, visible=True):
+        """X windows whose WM_CLASS matches `name` (Wine uses the program's file name)."""
+        args = ["xdotool", "search"] + (["--onlyvisible"] if visible else []) + ["--class", name]
+        return [int(w) for w in self._run(args, check=False).stdout.split()]
+
+    def wait_window(self, name, timeout=30, visible=True):
+        return wait_until(lambda: (self.find(name, visible) or [None])[0], timeout, f"an X window named {name!r}")
+
+    def geometry(self, window):
+        fields = dict(line.split("=", 1) for line in self.xdotool("getwindowgeometry", "--shell", window).split())
+        return int(fields["X"]), int(fields["Y"]), int(fields["WIDTH"]), int(fields["HEIGHT"])
+
+    def focused(self):
+        return int(self.xdotool("getwindowfocus", check=False) or 0)
+
+    def focus(self, window):
+        self.xdotool("windowfocus", window)
+        wait_until(lambda: self.focused() == window, 5, f"X focus on window {window}")
+
+    def raise_window(self, window):
+        self.xdotool("windowraise", window)
+
+    def key(self, *keys):
+        self.xdotool("key", *keys)
+
+    def click_at(self, x, y, button=1):
+        self.xdotool("mousemove", "--sync", x, y)
+        self.xdotool("click", button)
+
+    def pointer(self):
+        fields = dict(line.split("=", 1) for line in self.xdotool("getmouselocation", "--shell").split())
+        return int(fields["X"]), int(fields["Y"])
+
+    def children(self, window):
+        """Child X windows, from xwininfo -children."""
+        out = self._run(["xwininfo", "-children", "-id", str(window)], check=False).stdout.decode()
+        ids = []
+        for line in out.splitlines():
+            line = line.strip()
+            if line.startswith("0x"):
+                ids.append(int(line.split()[0], 16))
+        return ids
+
+    def screenshot(self, path, crop=None):
+        """PNG of the screen, or of the (x, y, w, h) part of it."""
+        args = ["import", "-display", self.display, "-window", "root"]
+        if crop:
+            x, y, w, h = crop
+            args += ["-crop", f"{w}x{h}+{x}+{y}", "+repage"]
+        self._run(args + [str(path)])
+
+    def pixels(self, crop):
+        """The raw RGB bytes of the (x, y, w, h) part of the screen."""
+        x, y, w, h = crop
+        return self._run(["import", "-display", self.display, "-window", "root", "-crop", f"{w}x{h}+{x}+{y}",
+                          "+repage", "-depth", "8", "rgb:-"]).stdout
+
+
+class Tray:
+    """wmdocker, an XEMBED notification area that Wine docks its icons into. With no window
+    manager to map it, the harness maps it itself, in the bottom-right corner like a taskbar's."""
+
+    def __init__(self, x, log_dir):
+        self.x = x
+        self.process = processes.start(["wmdocker", "-display", x.display, "-iconsize", "24"],
+                                       log_path=Path(log_dir) / "wmdocker.log")
+        self.window = wait_until(lambda: (x.find("^Docker$", visible=False) or [None])[0], 10,
+                                 "the wmdocker tray window")
+        width, height = map(int, x.xdotool("getdisplaygeometry").split())
+        x.xdotool("windowmap", self.window)
+        x.xdotool("windowmove", self.window, width - 40, height - 40)
+
+    def icons(self):
+        """The docked icons' X windows."""
+        return self.x.children(self.window)
+
+    def stop(self):
+        processes.stop(self.process)

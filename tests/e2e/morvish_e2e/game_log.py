@@ -1,0 +1,108 @@
+"""The practice game's --log file: one event a line, each starting with Unix milliseconds.
+
+    <ms> start types=K tiles=T         <ms> board, then 11 x <ms> row <r> <19 numbers>
+    <ms> click <x> <y> <col> <row>     (col row 0 0: outside the board)
+    <ms> remove <c1> <r1> <c2> <r2> left=<n>
+    <ms> solved                        <ms> final (each followed by a board)
+"""
+from dataclasses import dataclass, field
+
+COLUMNS, ROWS = 19, 11
+
+
+@dataclass
+class Click:
+    ms: int
+    x: int
+    y: int
+    cell: tuple  # (column, row); (0, 0) outside the board
+
+
+@dataclass
+class Removal:
+    ms: int
+    first: tuple
+    second: tuple
+    left: int
+
+
+@dataclass
+class Game:
+    """One game of the log, from its start line up to the next start."""
+    start_ms: int
+    board: list = None  # 11 rows of 19 type numbers
+    clicks: list = field(default_factory=list)
+    removals: list = field(default_factory=list)
+    events: list = field(default_factory=list)  # clicks and removals, in log order
+    solved_ms: int = None
+    final_board: list = None  # from the solved or final line, whichever came last
+
+    def tiles(self):
+        return sum(1 for row in self.board for value in row if value)
+
+
+class GameLog:
+    def __init__(self, text):
+        self.games = []
+        self.errors = []
+        rows, board_owner = [], None
+        for line in text.splitlines(keepends=True):
+            if not line.endswith("\n"):
+                break  # the game is still writing this line
+            parts = line.split()
+            if len(parts) < 2:
+                continue
+            ms, event, args = int(parts[0]), parts[1], parts[2:]
+            if event == "row" and board_owner is not None:
+                rows.append([int(v) for v in args[1:]])
+                if len(rows) == ROWS:
+                    board_owner(rows)
+                    rows, board_owner = [], None
+                continue
+            if event == "start":
+                self.games.append(Game(start_ms=ms))
+            elif not self.games:
+                if event == "error":
+                    self.errors.append(" ".join(args))
+                continue
+            game = self.games[-1]
+            if event == "board":
+                rows = []
+                board_owner = self._board_target(game)
+            elif event == "click":
+                x, y, column, row = map(int, args[:4])
+                game.clicks.append(Click(ms, x, y, (column, row)))
+                game.events.append(game.clicks[-1])
+            elif event == "remove":
+                c1, r1, c2, r2 = map(int, args[:4])
+                game.removals.append(Removal(ms, (c1, r1), (c2, r2), int(args[4].split("=")[1])))
+                game.events.append(game.removals[-1])
+            elif event == "solved":
+                game.solved_ms = ms
+            elif event == "error":
+                self.errors.append(" ".join(args))
+
+    @staticmethod
+    def _board_target(game):
+        if game.board is None:
+            return lambda rows: setattr(game, "board", rows)
+        return lambda rows: setattr(game, "final_board", rows)
+
+    @classmethod
+    def read(cls, path):
+        try:
+            with open(path, encoding="utf-8", errors="replace") as file:
+                return cls(file.read())
+        except FileNotFoundError:
+            return cls("")
+
+    def current(self):
+        """The latest game whose starting board has been logged in full, or None."""
+        for game in reversed(self.games):
+            if game.board is not None:
+                return game
+        return None
+
+
+def board_text(board):
+    return "".join(" ".join(str(v) for v in row) + "\n" for row in board)

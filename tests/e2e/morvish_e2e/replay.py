@@ -1,0 +1,89 @@
+"""An independent referee: the linking rule written afresh, and a replay of a game log against it.
+
+Positions are (column, row), 1-based; a board is 11 rows of 19 type numbers, 0 = empty.
+"""
+from dataclasses import dataclass, field
+
+from .game_log import COLUMNS, ROWS, Click, Removal
+
+
+def _inside(cell):
+    return 1 <= cell[0] <= COLUMNS and 1 <= cell[1] <= ROWS
+
+
+def type_at(board, cell):
+    return board[cell[1] - 1][cell[0] - 1]
+
+
+def _empty(board, cell):
+    return _inside(cell) and type_at(board, cell) == 0
+
+
+def _clear_between(board, a, b):
+    """a and b on one line, every cell strictly between them empty."""
+    if a[0] == b[0]:
+        low, high = sorted((a[1], b[1]))
+        return all(_empty(board, (a[0], r)) for r in range(low + 1, high))
+    if a[1] == b[1]:
+        low, high = sorted((a[0], b[0]))
+        return all(_empty(board, (c, a[1])) for c in range(low + 1, high))
+    return False
+
+
+def _one_corner(board, a, b):
+    for corner in ((a[0], b[1]), (b[0], a[1])):
+        if _empty(board, corner) and _clear_between(board, a, corner) and _clear_between(board, corner, b):
+            return True
+    return False
+
+
+def can_link(board, a, b):
+    """Two distinct tiles of one type joined by at most three straight segments of empty cells,
+    never leaving the board."""
+    if a == b or not (_inside(a) and _inside(b)):
+        return False
+    if type_at(board, a) == 0 or type_at(board, a) != type_at(board, b):
+        return False
+    if _clear_between(board, a, b) or _one_corner(board, a, b):
+        return True
+    turns = [(c, a[1]) for c in range(1, COLUMNS + 1)] + [(a[0], r) for r in range(1, ROWS + 1)]
+    return any(_empty(board, c) and _clear_between(board, a, c) and _one_corner(board, c, b) for c in turns)
+
+
+@dataclass
+class Replay:
+    problems: list = field(default_factory=list)     # illegal or inconsistent removals
+    stale_clicks: list = field(default_factory=list)  # clicks on cells that were already empty
+    board: list = None                                # the board after the last event
+    removed_pairs: int = 0
+
+    def tiles_left(self):
+        return sum(1 for row in self.board for value in row if value)
+
+
+def replay(game):
+    """Walks the game's clicks and removals over its starting board and judges every removal."""
+    board = [list(row) for row in game.board]
+    result = Replay(board=board)
+    previous_click = last_click = None
+    for event in game.events:
+        if isinstance(event, Click):
+            if _inside(event.cell) and type_at(board, event.cell) == 0:
+                result.stale_clicks.append(event)
+            previous_click, last_click = last_click, event
+            continue
+        assert isinstance(event, Removal)
+        first, second = event.first, event.second
+        if not can_link(board, first, second):
+            result.problems.append(f"removal of {first} and {second} at {event.ms} is not a legal link")
+        clicked = {getattr(previous_click, "cell", None), getattr(last_click, "cell", None)}
+        if clicked != {first, second}:
+            result.problems.append(f"removal of {first} and {second} at {event.ms} does not follow clicks on them")
+        for cell in (first, second):
+            if _inside(cell):
+                board[cell[1] - 1][cell[0] - 1] = 0
+        result.removed_pairs += 1
+        if event.left != result.tiles_left():
+            result.problems.append(f"the game reports {event.left} tiles left after {event.ms}, "
+                                   f"the replay {result.tiles_left()}")
+    return result

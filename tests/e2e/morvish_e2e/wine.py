@@ -1,0 +1,157 @@
+"""The Wine side: a private prefix, programs started in it, and the probe that looks inside."""
+import json
+import shutil
+import subprocess
+from pathlib import Path
+
+from . import config, processes
+from .waiting import E2EFailure, wait_until
+
+
+def win_path(path):
+    """The Windows spelling of a Unix path (Wine maps Z: to /)."""
+    return "Z:" + str(Path(path).resolve()).replace("/", "\\")
+
+
+class Prefix:
+    """A WINEPREFIX of our own: a copy of a warmed-up template, or made fresh (about 10 s)."""
+
+    def __init__(self, path, display, template=None):
+        self.path = Path(path)
+        self.display = display
+        self.env = processes.environment({**config.WINE_ENV, "WINEPREFIX": str(self.path), "DISPLAY": display})
+        if template and Path(template, "system.reg").exists():
+            subprocess.run(["cp", "-a", str(template), str(self.path)], check=True)
+        else:
+            self.initialise()
+
+    def initialise(self):
+        # Creating the prefix happens on its first use; a crash must end the process, not open a dialog.
+        self.run_quietly(["reg", "add", r"HKCU\Software\Wine\WineDbg", "/v", "ShowCrashDialog",
+                          "/t", "REG_DWORD", "/d", "0", "/f"], timeout=180)
+        self.shut_down()
+
+    def run_quietly(self, args, timeout=60):
+        result = subprocess.run([config.WINE, *args], env=self.env, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, timeout=timeout)
+        if result.returncode != 0:
+            raise E2EFailure(f"wine {' '.join(args)} failed with {result.returncode}")
+        return result
+
+    def start(self, exe, args=(), cwd=None, log_path=None):
+        popen = processes.start([config.WINE, str(exe), *map(str, args)], env=self.env,
+                                cwd=str(cwd or Path(exe).parent), log_path=log_path)
+        return WineProcess(Path(exe).name, popen)
+
+    def shut_down(self, timeout=30):
+        """Ends every process of the prefix and waits for its wineserver to go."""
+        subprocess.run([config.WINESERVER, "-k"], env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        try:
+            subprocess.run([config.WINESERVER, "-w"], env=self.env, timeout=timeout,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except subprocess.TimeoutExpired:
+            pass
+
+
+class WineProcess:
+    def __init__(self, name, popen):
+        self.name = name
+        self.popen = popen
+
+    def alive(self):
+        return self.popen.poll() is None
+
+    def wait_exit(self, timeout):
+        """The exit code as the shell sees it (ExitProcess(-1) gives 255)."""
+        try:
+            return self.popen.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise E2EFailure(f"{self.name} did not end within {timeout:g} s") from None
+
+    def kill(self):
+        return processes.stop(self.popen, grace=3)
+
+    def resident_kb(self):
+        """Resident memory of the Windows process (the wine loader becomes it), in KiB."""
+        with open(f"/proc/{self.popen.pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+        raise E2EFailure(f"{self.name} has no resident size")
+
+
+class Probe:
+    """e2e_probe.exe run inside the prefix: Windows' own view of windows, texts and messages."""
+
+    def __init__(self, prefix, exe):
+        self.prefix = prefix
+        self.exe = Path(exe)
+
+    def _run(self, *args, timeout=30):
+        result = subprocess.run([config.WINE, str(self.exe), *map(str, args)], env=self.prefix.env,
+                                cwd=str(self.exe.parent), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                timeout=timeout)
+        if result.returncode == 2:
+            raise E2EFailure(f"e2e_probe {' '.join(map(str, args))}: bad usage")
+        return result.returncode, result.stdout.decode("utf-8")
+
+    @staticmethod
+    def _filter(exe=None, cls=None, title_has=None, visible=False):
+        args = []
+        if exe:
+            args += ["--exe", exe]
+        if cls:
+            args += ["--class", cls]
+        if title_has:
+            args += ["--title-has", title_has]
+        if visible:
+            args += ["--visible"]
+        return args
+
+    def windows(self, **criteria):
+        _, out = self._run("windows", *self._filter(**criteria))
+        return [json.loads(line) for line in out.splitlines() if line.strip()]
+
+    def find(self, **criteria):
+        code, out = self._run("find", *self._filter(**criteria))
+        return int(out) if code == 0 else None
+
+    def wait_find(self, timeout=30, **criteria):
+        return wait_until(lambda: self.find(**criteria), timeout, f"a window with {criteria}", interval=0.2)
+
+    def dialog(self, exe):
+        code, out = self._run("dialog", "--exe", exe)
+        return json.loads(out) if code == 0 else None
+
+    def state(self, hwnd):
+        return json.loads(self._run("state", hwnd)[1])
+
+    def post(self, hwnd, message, wparam=0, lparam=0):
+        return self._run("post", hwnd, message, wparam, lparam)[0] == 0
+
+    def clicks(self, hwnd, points):
+        flat = [str(v) for point in points for v in point]
+        return self._run("clicks", hwnd, *flat)[0] == 0
+
+    def answers(self, hwnd, timeout_ms=1000):
+        return self._run("ping", hwnd, timeout_ms)[0] == 0
+
+    def wait_answers(self, hwnd, timeout=20):
+        """Waits until the window's thread handles messages again (hiding stalls it for ~2 s)."""
+        wait_until(lambda: self.answers(hwnd), timeout, f"window {hwnd} to answer messages", interval=0.1)
+
+    def start_sentinel(self, log_path, left, top):
+        return self.prefix.start(self.exe, ["sentinel", win_path(log_path), left, top],
+                                 log_path=Path(log_path).with_suffix(".out"))
+
+
+def copy_program(source, destination, leave_out=()):
+    """A private copy of the program directory, without the named files."""
+    destination = Path(destination)
+    destination.mkdir(parents=True)
+    for item in Path(source).iterdir():
+        if item.name not in leave_out and item.is_file():
+            shutil.copy2(item, destination / item.name)
+    return destination
+

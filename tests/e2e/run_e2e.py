@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""Runs one end-to-end case:  run_e2e.py CASE [--artifacts DIR]
+Also the ctest fixture steps:  run_e2e.py --warm-up | --drop
+Cases: see cases/*.py. Knobs: see morvish_e2e/config.py."""
+import argparse
+import signal
+import sys
+import time
+
+from morvish_e2e import session as sessions
+from morvish_e2e.registry import CASES
+from morvish_e2e.session import Session
+from morvish_e2e.waiting import E2EFailure
+import cases  # noqa: F401  (registers the cases)
+
+
+class TimeLimit(Exception):
+    pass
+
+
+def _on_alarm(signum, frame):
+    raise TimeLimit("the case ran out of time")
+
+
+def _on_termination(signum, frame):
+    raise SystemExit(f"terminated by signal {signum}")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", nargs="?", choices=sorted(CASES))
+    parser.add_argument("--artifacts", help="where to keep logs and screenshots of a failed case")
+    parser.add_argument("--warm-up", action="store_true")
+    parser.add_argument("--drop", action="store_true")
+    options = parser.parse_args()
+
+    signal.signal(signal.SIGTERM, _on_termination)
+    signal.signal(signal.SIGHUP, _on_termination)
+    if options.warm_up:
+        sessions.warm_up()
+        return 0
+    if options.drop:
+        sessions.drop()
+        return 0
+    if not options.case:
+        parser.error("name a case")
+
+    case = CASES[options.case]
+    signal.signal(signal.SIGALRM, _on_alarm)
+    signal.alarm(case.time_limit)
+    started = time.monotonic()
+    try:
+        if case.wine:
+            with Session(options.case, tray=case.tray, artifacts=options.artifacts) as session:
+                case.run(session)
+        else:
+            case.run(None)
+    except (E2EFailure, TimeLimit) as failure:
+        print(f"FAILED {options.case}: {failure}", flush=True)
+        return 1
+    finally:
+        signal.alarm(0)
+    print(f"PASSED {options.case} in {time.monotonic() - started:.1f} s", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

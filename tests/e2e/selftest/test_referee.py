@@ -1,0 +1,91 @@
+"""The referee the end-to-end tests trust: if it is wrong, they prove nothing."""
+import unittest
+
+from morvish_e2e.game_log import GameLog
+from morvish_e2e.replay import can_link, replay
+
+
+def board_with(tiles):
+    """tiles: {(column, row): type}."""
+    board = [[0] * 19 for _ in range(11)]
+    for (column, row), kind in tiles.items():
+        board[row - 1][column - 1] = kind
+    return board
+
+
+class LinkRule(unittest.TestCase):
+    def test_cases(self):
+        cases = [
+            # (tiles, a, b, linkable, why)
+            ({(1, 1): 1, (3, 1): 1}, (1, 1), (3, 1), True, "straight through an empty cell"),
+            ({(1, 1): 1, (2, 1): 2, (3, 1): 1}, (1, 1), (3, 1), True, "round a blocked straight line"),
+            ({(1, 1): 1, (4, 1): 1, (1, 2): 1}, (1, 1), (4, 1), True, "straight"),
+            ({(2, 2): 1, (5, 6): 1}, (2, 2), (5, 6), True, "one corner"),
+            ({(2, 2): 1, (5, 6): 1, (5, 2): 3, (2, 6): 3}, (2, 2), (5, 6), True, "two corners"),
+            ({(1, 1): 1, (2, 1): 2, (1, 2): 3, (10, 6): 1}, (1, 1), (10, 6), False, "shut in"),
+            ({(1, 1): 1, (2, 1): 2, (3, 1): 1, (1, 2): 4, (2, 2): 4, (3, 2): 4}, (1, 1), (3, 1), False,
+             "the only way round leaves the board"),
+            ({(2, 3): 1, (4, 3): 1, (3, 3): 2, (2, 2): 5, (4, 2): 5}, (2, 3), (4, 3), True, "down, across, up"),
+            ({(1, 1): 1, (3, 1): 2}, (1, 1), (3, 1), False, "different types"),
+            ({(1, 1): 1}, (1, 1), (1, 1), False, "a tile with itself"),
+        ]
+        for tiles, a, b, linkable, why in cases:
+            with self.subTest(why):
+                self.assertEqual(can_link(board_with(tiles), a, b), linkable)
+                self.assertEqual(can_link(board_with(tiles), b, a), linkable)
+
+    def test_three_corners_are_too_many(self):
+        # (1, 1) can only go down to (1, 3); from there the way to (3, 1) turns three times:
+        # right to (4, 3), up to (4, 1), left to (3, 1).
+        tiles = {(1, 1): 1, (3, 1): 1, (2, 1): 9, (2, 2): 9, (3, 2): 9, (1, 4): 9}
+        self.assertFalse(can_link(board_with(tiles), (1, 1), (3, 1)))
+        del tiles[(3, 2)]  # now down, right, up: two corners
+        self.assertTrue(can_link(board_with(tiles), (1, 1), (3, 1)))
+
+def log_text(board, lines):
+    rows = "".join(f"1 row {r + 1} " + " ".join(map(str, board[r])) + "\n" for r in range(11))
+    return "1 start types=1 tiles=2\n1 board\n" + rows + "".join(line + "\n" for line in lines)
+
+
+class Replay(unittest.TestCase):
+    board = board_with({(1, 1): 1, (3, 1): 1, (1, 3): 2, (3, 3): 2})
+
+    def judge(self, lines):
+        return replay(GameLog(log_text(self.board, lines)).current())
+
+    def test_a_legal_game_passes(self):
+        result = self.judge(["2 click 29 197 1 1", "3 click 91 197 3 1", "3 remove 1 1 3 1 left=2",
+                             "4 click 29 265 1 3", "5 click 91 265 3 3", "5 remove 1 3 3 3 left=0", "5 solved"])
+        self.assertEqual((result.problems, result.stale_clicks, result.tiles_left()), ([], [], 0))
+
+    def test_faults_are_caught(self):
+        cases = [
+            (["2 click 29 197 1 1", "3 click 91 265 3 3", "3 remove 1 1 3 3 left=2"], "not a legal link"),
+            (["2 click 29 197 1 1", "3 click 91 197 3 1", "3 remove 1 1 3 1 left=3"], "tiles left"),
+            (["2 click 29 265 1 3", "3 click 91 197 3 1", "3 remove 1 1 3 1 left=2"], "does not follow clicks"),
+        ]
+        for lines, expected in cases:
+            with self.subTest(expected):
+                self.assertIn(expected, " ".join(self.judge(lines).problems))
+
+    def test_a_click_on_a_removed_tile_is_stale(self):
+        result = self.judge(["2 click 29 197 1 1", "3 click 91 197 3 1", "3 remove 1 1 3 1 left=2",
+                             "4 click 29 197 1 1"])
+        self.assertEqual([c.ms for c in result.stale_clicks], [4])
+
+
+class LogReading(unittest.TestCase):
+    def test_a_line_still_being_written_is_left_out(self):
+        text = log_text(Replay.board, ["2 click 29 197 1 1", "3 click 91 19"])
+        log = GameLog(text[:-1])
+        self.assertEqual(len(log.current().clicks), 1)
+
+    def test_boards_after_the_start_are_final_boards(self):
+        empty = "".join(f"9 row {r + 1} " + " ".join(["0"] * 19) + "\n" for r in range(11))
+        log = GameLog(log_text(Replay.board, ["8 solved", "9 board"]) + empty)
+        game = log.current()
+        self.assertEqual((game.board, game.final_board, game.solved_ms), (Replay.board, [[0] * 19] * 11, 8))
+
+
+if __name__ == "__main__":
+    unittest.main()

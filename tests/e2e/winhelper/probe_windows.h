@@ -1,0 +1,39 @@
+// What the probe can see of the desktop: top-level windows with their owners, and the
+// child controls of a window.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+struct WindowRecord {
+    HWND handle = nullptr;
+    DWORD processId = 0;
+    std::wstring exeName;
+    std::wstring className;
+    std::wstring title;
+    bool visible = false;
+    RECT rect{};
+};
+
+struct ChildRecord {
+    HWND handle = nullptr;
+    int controlId = 0;
+    std::wstring className;
+    std::wstring text;
+};
+
+// Every top-level window, hidden ones included, topmost first.
+std::vector<WindowRecord> topLevelWindows();
+
+WindowRecord describeWindow(HWND window);
+
+// Every descendant control, in creation order.
+std::vector<ChildRecord> childWindows(HWND parent);
+
+std::wstring windowText(HWND window);
+bool sameText(const std::wstring& a, const std::wstring& b);  // case-insensitive
+
+// One line of JSON: handle, pid, exe, class, title, visible, rect.
+std::string windowJson(const WindowRecord& record);

@@ -1,0 +1,349 @@
+// The tile reader on synthetic game windows shown through the fake platform.
+#include "reader/tile_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "fake/fake_platform.h"
+#include "reader/compressed_size.h"
+#include "reader/little_endian.h"
+#include "solver/solver_state.h"
+#include "support/synthetic_capture.h"
+
+namespace morvish {
+namespace {
+
+using synthetic::expectedSample;
+using synthetic::Picture;
+
+constexpr std::uint32_t kBackground = 0x2F4F6F;
+constexpr std::uint32_t kOtherBackground = 0x6F4F2F;
+constexpr WindowHandle kNoWindow = -1;
+
+class TileReaderTest : public testing::Test {
+protected:
+    TileReaderTest() {
+        reader.screenImage = std::make_unique<Bitmap>();
+        createBoard(solver);
+    }
+
+    WindowHandle show(const Picture& picture) { return synthetic::addPictureWindow(platform, picture); }
+
+    void read(WindowHandle window) { readBoard(platform, reader, solver, window); }
+
+    std::int32_t typeAt(std::int32_t column, std::int32_t row) const {
+        return solver.board->cell(CellPos{column, row}).typeId;
+    }
+
+    const TileImage& imageAt(std::int32_t column, std::int32_t row) const {
+        return *solver.board->cell(CellPos{column, row}).image;
+    }
+
+    // Every cell has this read's image, and the type given for its flat index, or 0.
+    void expectTypes(const std::map<std::int32_t, std::int32_t>& typeByIndex) const {
+        for (std::int32_t index = 1; index <= kCellCount; ++index) {
+            const auto found = typeByIndex.find(index);
+            EXPECT_EQ(solver.board->cell(index).typeId, found == typeByIndex.end() ? 0 : found->second)
+                << "flat index " << index;
+            EXPECT_TRUE(solver.board->cell(index).image.has_value()) << "flat index " << index;
+        }
+    }
+
+    fake::FakePlatform platform;
+    ReaderState reader;
+    SolverState solver;
+};
+
+TEST_F(TileReaderTest, SamplesAreTheExactCellRectangles) {
+    Picture picture(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
+    const CellPos corners[] = {{1, 1}, {19, 1}, {1, 11}, {19, 11}, {10, 6}};
+    std::uint32_t seed = 1;
+    for (CellPos cell : corners) picture.drawTile(cell, seed++);
+    read(show(picture));
+
+    // The screen image is the whole window, outer frame included.
+    const std::vector<std::uint8_t> screen = reader.screenImage->toBmpBytes();
+    ASSERT_GE(screen.size(), 54u);
+    EXPECT_EQ(readLe32(&screen[18]), 598u);
+    EXPECT_EQ(readLe32(&screen[22]), 565u);
+    EXPECT_EQ(reader.screenImage->bitDepth(), 24);
+
+    EXPECT_EQ(sampleLeft(1), 14);
+    EXPECT_EQ(sampleTop(1), 185);
+    EXPECT_EQ(sampleLeft(19) + kSampleWidth - 1, 597);
+    EXPECT_EQ(sampleTop(11) + kSampleHeight - 1, 564);
+    for (CellPos cell : corners) {
+        SCOPED_TRACE(testing::Message() << "(" << cell.column << ", " << cell.row << ")");
+        EXPECT_EQ(imageAt(cell.column, cell.row), expectedSample(picture, cell));
+        EXPECT_EQ(imageAt(cell.column, cell.row).size(), 2454u);
+    }
+}
+
+TEST_F(TileReaderTest, NumbersKindsInWalkOrderOfFirstAppearance) {
+    Picture picture(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
+    // Kind A first turns up at (5, 1), B at (2, 2), C at (19, 11); repeats come later in the walk
+    // but earlier in their own column or row, so only the walk order explains the numbers.
+    picture.drawTile({5, 1}, 100);    // A
+    picture.drawTile({2, 2}, 200);    // B
+    picture.drawTile({1, 3}, 100);    // A
+    picture.drawTile({18, 2}, 100);   // A
+    picture.drawTile({1, 11}, 200);   // B
+    picture.drawTile({19, 11}, 300);  // C
+    read(show(picture));
+
+    expectTypes({{flatIndex(5, 1), 1},
+                 {flatIndex(2, 2), 2},
+                 {flatIndex(1, 3), 1},
+                 {flatIndex(18, 2), 1},
+                 {flatIndex(1, 11), 2},
+                 {flatIndex(19, 11), 3}});
+    EXPECT_EQ(solver.typeCounter, 3);
+    EXPECT_EQ(reader.emptyTemplate, expectedSample(picture, {1, 1}));
+    EXPECT_EQ(imageAt(7, 7), reader.emptyTemplate) << "an empty cell holds the template's bytes";
+    EXPECT_EQ(imageAt(1, 3), imageAt(5, 1));
+}
+
+TEST_F(TileReaderTest, SamplesDifferingInOneByteGetDifferentTypes) {
+    // Each case changes one pixel of a copy of the tile at (1, 2); only a pixel inside
+    // the 26 x 30 rectangle makes the copy a different kind.
+    struct Case {
+        const char* what;
+        std::int32_t dx;
+        std::int32_t dy;
+        std::uint32_t flip;  // xor on the colour value
+        bool sameKind;
+    };
+    const Case cases[] = {
+        {"blue of the top-left pixel", 0, 0, 0x010000, false},
+        {"red of the bottom-right pixel", 25, 29, 0x000001, false},
+        {"green of a middle pixel", 13, 15, 0x000100, false},
+        {"the column after the rectangle", 26, 10, 0xFFFFFF, true},
+        {"the row after the rectangle", 10, 30, 0xFFFFFF, true},
+        {"the column before the rectangle", -1, 10, 0xFFFFFF, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake::FakePlatform freshPlatform;
+        ReaderState freshReader;
+        freshReader.screenImage = std::make_unique<Bitmap>();
+        SolverState freshSolver;
+        createBoard(freshSolver);
+
+        Picture picture(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
+        picture.drawTile({1, 2}, 7);
+        picture.drawTile({3, 2}, 7);
+        const std::int32_t x = sampleLeft(3) + c.dx;
+        const std::int32_t y = sampleTop(2) + c.dy;
+        picture.set(x, y, picture.at(x, y) ^ c.flip);
+        readBoard(freshPlatform, freshReader, freshSolver, synthetic::addPictureWindow(freshPlatform, picture));
+
+        EXPECT_EQ(freshSolver.board->cell(CellPos{1, 2}).typeId, 1);
+        EXPECT_EQ(freshSolver.board->cell(CellPos{3, 2}).typeId, c.sameKind ? 1 : 2);
+    }
+}
+
+TEST_F(TileReaderTest, TemplateComesFromTheFirstPlainSampleInTheWalk) {
+    Picture picture(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
+    picture.drawTile({1, 1}, 11);
+    picture.drawTile({2, 1}, 12);
+    picture.fillSample({3, 1}, 0x102030);  // plain, but not the background: the first plain sample
+    read(show(picture));
+
+    EXPECT_EQ(reader.emptyTemplate, expectedSample(picture, {3, 1}));
+    EXPECT_EQ(typeAt(1, 1), 1);
+    EXPECT_EQ(typeAt(2, 1), 2);
+    EXPECT_EQ(typeAt(3, 1), 0);
+    // The background is plain too, but it came second: every such cell is a tile of kind 3.
+    EXPECT_EQ(typeAt(4, 1), 3);
+    EXPECT_EQ(typeAt(19, 11), 3);
+    EXPECT_EQ(solver.typeCounter, 3);
+}
+
+TEST_F(TileReaderTest, WithoutAnyPlainSampleNoTemplateIsSetAndEveryCellIsATile) {
+    Picture picture(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
+    for (std::int32_t row = 1; row <= kRows; ++row) {
+        for (std::int32_t column = 1; column <= kColumns; ++column) {
+            picture.drawTile({column, row}, static_cast<std::uint32_t>(flatIndex(column, row) % 4));
+        }
+    }
+    read(show(picture));
+
+    EXPECT_TRUE(reader.emptyTemplate.empty());
+    std::map<std::int32_t, std::int32_t> types;
+    for (std::int32_t index = 1; index <= kCellCount; ++index) types[index] = (index - 1) % 4 + 1;
+    expectTypes(types);
+    EXPECT_EQ(solver.typeCounter, 4);
+}
+
+TEST_F(TileReaderTest, LaterReadRenumbersFromOneAndKeepsTheTemplate) {
+    Picture first(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
+    first.drawTile({1, 1}, 40);
+    first.drawTile({2, 1}, 50);
+    const WindowHandle window = show(first);
+    read(window);
+    const TileImage firstTemplate = reader.emptyTemplate;
+    ASSERT_EQ(firstTemplate, expectedSample(first, {3, 1}));
+    ASSERT_EQ(solver.typeCounter, 2);
+
+    // Same background, other tiles: kind 50 now comes first and is numbered 1.
+    Picture second(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
+    second.drawTile({4, 4}, 50);
+    second.drawTile({6, 4}, 60);
+    second.drawTile({8, 4}, 50);
+    platform.window(window).pixels = second.pixels();
+    read(window);
+    expectTypes({{flatIndex(4, 4), 1}, {flatIndex(6, 4), 2}, {flatIndex(8, 4), 1}});
+    EXPECT_EQ(solver.typeCounter, 2);
+    EXPECT_EQ(reader.emptyTemplate, firstTemplate);
+
+    // A new plain background differs from the kept template: its cells read as tiles.
+    Picture third(synthetic::kBoardWidth, synthetic::kBoardHeight, kOtherBackground);
+    third.drawTile({4, 4}, 60);
+    platform.window(window).pixels = third.pixels();
+    read(window);
+    EXPECT_EQ(reader.emptyTemplate, firstTemplate);
+    EXPECT_EQ(typeAt(1, 1), 1);
+    EXPECT_EQ(typeAt(4, 4), 2);
+    EXPECT_EQ(typeAt(19, 11), 1);
+    EXPECT_EQ(solver.typeCounter, 2);
+}
+
+TEST_F(TileReaderTest, CaptureSmallerThanTheBoardReadsBlackOutside) {
+    // 300 x 240: cells (1..9, 1) lie inside, (10, 1) straddles the right edge, row 2
+    // straddles the bottom edge (y 220..249), and everything further is outside.
+    Picture picture(300, 240, kBackground);
+    picture.drawTile({2, 1}, 9);
+    read(show(picture));
+
+    EXPECT_EQ(reader.screenImage->bitDepth(), 24);
+    EXPECT_EQ(reader.emptyTemplate, expectedSample(picture, {1, 1}));
+
+    Bitmap straddling;
+    ASSERT_TRUE(straddling.loadBmp(imageAt(10, 1)));
+    const std::int32_t insideColumns = 300 - sampleLeft(10);  // 300 - 293 = 7
+    EXPECT_EQ(straddling.getPixel(insideColumns - 1, 29), kBackground);
+    EXPECT_EQ(straddling.getPixel(insideColumns, 0), 0u);
+
+    Bitmap black;
+    black.createBlank(kSampleWidth, kSampleHeight, 24);
+    EXPECT_EQ(imageAt(11, 1), black.toBmpBytes());
+    EXPECT_EQ(imageAt(19, 11), black.toBmpBytes());
+
+    // In walk order: the tile, the straddling cell, the all-black kind, then row 2's
+    // bottom-cut samples; the all-black sample is plain but comes after the template.
+    std::map<std::int32_t, std::int32_t> types;
+    for (std::int32_t index = 1; index <= kCellCount; ++index) types[index] = 3;
+    for (std::int32_t column = 1; column <= 9; ++column) types[flatIndex(column, 1)] = 0;
+    types[flatIndex(2, 1)] = 1;
+    types[flatIndex(10, 1)] = 2;
+    for (std::int32_t column = 1; column <= 9; ++column) types[flatIndex(column, 2)] = 4;
+    types[flatIndex(10, 2)] = 5;
+    expectTypes(types);
+    EXPECT_EQ(solver.typeCounter, 5);
+}
+
+TEST_F(TileReaderTest, FailedCaptureBeforeAnyTemplateLeavesEveryCellEmpty) {
+    read(kNoWindow);
+    EXPECT_TRUE(reader.screenImage->empty());
+    EXPECT_TRUE(reader.emptyTemplate.empty());
+    EXPECT_EQ(solver.typeCounter, 0);
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        ASSERT_EQ(solver.board->cell(index).typeId, 0) << index;
+        ASSERT_EQ(solver.board->cell(index).image, std::optional<TileImage>(TileImage{})) << index;
+    }
+}
+
+TEST_F(TileReaderTest, FailedCaptureAfterATemplateMakesEveryCellKindOne) {
+    Picture picture(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
+    const WindowHandle window = show(picture);
+    read(window);
+    const TileImage kept = reader.emptyTemplate;
+    ASSERT_FALSE(kept.empty());
+
+    platform.removeWindow(window);  // the game has gone
+    read(window);
+    EXPECT_TRUE(reader.screenImage->empty()) << "the old capture is discarded";
+    EXPECT_EQ(reader.emptyTemplate, kept);
+    EXPECT_EQ(solver.typeCounter, 1);
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        ASSERT_EQ(solver.board->cell(index).typeId, 1) << index;
+        ASSERT_EQ(solver.board->cell(index).image, std::optional<TileImage>(TileImage{})) << index;
+    }
+}
+
+TEST_F(TileReaderTest, MissingScreenImageIsReadAsAFailedCapture) {
+    reader.screenImage.reset();
+    EXPECT_TRUE(sampleCell(reader, 1, 1).empty());
+    read(kNoWindow);
+    ASSERT_NE(reader.screenImage, nullptr);
+    EXPECT_EQ(typeAt(19, 11), 0);
+}
+
+TEST(EmptyTemplateThresholdTest, OnlySizesBelowEightyQualify) {
+    const struct {
+        std::int32_t size;
+        bool qualifies;
+    } cases[] = {{0, true}, {8, true}, {79, true}, {80, false}, {81, false}, {2462, false}};
+    for (const auto& c : cases) EXPECT_EQ(isPlainEnoughForTemplate(c.size), c.qualifies) << c.size;
+}
+
+// A 26 x 30 sample of black with white or grey specks whose TileImage measures
+// exactly `size`, found by trying ever more specks; none if this zlib skips the size.
+std::optional<Picture> sampleMeasuring(std::int32_t size) {
+    for (std::uint32_t speck : {0xFFFFFFu, 0x0000FFu, 0x808080u, 0x010101u, 0x00FF00u}) {
+        for (std::int32_t specks = 0; specks < 60; ++specks) {
+            Picture sample(kSampleWidth, kSampleHeight, 0);
+            for (std::int32_t i = 0; i < specks; ++i) sample.set(i * 7 % kSampleWidth, i * 11 % kSampleHeight, speck);
+            Bitmap bitmap;
+            bitmap.createBlank(kSampleWidth, kSampleHeight, 24);
+            for (std::int32_t y = 0; y < kSampleHeight; ++y) {
+                for (std::int32_t x = 0; x < kSampleWidth; ++x) bitmap.setPixel(x, y, sample.at(x, y));
+            }
+            if (compressedSize(bitmap.toBmpBytes()) == size) return sample;
+        }
+    }
+    return std::nullopt;
+}
+
+TEST_F(TileReaderTest, OnlyASampleBelowEightyBecomesTheTemplate) {
+    const struct {
+        std::int32_t size;
+        bool becomesTemplate;
+    } cases[] = {{79, true}, {80, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "compressed size " << c.size);
+        const std::optional<Picture> sample = sampleMeasuring(c.size);
+        ASSERT_TRUE(sample.has_value()) << "no speckled sample measures exactly " << c.size;
+
+        fake::FakePlatform freshPlatform;
+        ReaderState freshReader;
+        freshReader.screenImage = std::make_unique<Bitmap>();
+        SolverState freshSolver;
+        createBoard(freshSolver);
+        Picture picture(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
+        for (std::int32_t y = 0; y < kSampleHeight; ++y) {
+            for (std::int32_t x = 0; x < kSampleWidth; ++x)
+                picture.set(sampleLeft(1) + x, sampleTop(1) + y, sample->at(x, y));
+        }
+        readBoard(freshPlatform, freshReader, freshSolver, synthetic::addPictureWindow(freshPlatform, picture));
+
+        const TileImage& first = *freshSolver.board->cell(1).image;
+        ASSERT_EQ(compressedSize(first), c.size);
+        if (c.becomesTemplate) {
+            EXPECT_EQ(freshReader.emptyTemplate, first);
+            EXPECT_EQ(freshSolver.board->cell(1).typeId, 0);
+            EXPECT_EQ(freshSolver.board->cell(2).typeId, 1) << "the background is a tile now";
+        } else {
+            EXPECT_EQ(freshReader.emptyTemplate, expectedSample(picture, {2, 1}));
+            EXPECT_EQ(freshSolver.board->cell(1).typeId, 1);
+            EXPECT_EQ(freshSolver.board->cell(2).typeId, 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace morvish
