@@ -30,7 +30,7 @@ void countingCleanUp(ProcessState&) { ++cleanUpRuns; }
 // while the program ends would.
 void cleanUpThatEndsAgain(ProcessState& state) {
     ++cleanUpRuns;
-    endProgram(state, 5);
+    if (cleanUpRuns < 3) endProgram(state, 5);  // bounded, so that a fault fails the test instead of the stack
 }
 
 class EndTest : public ShellTest {

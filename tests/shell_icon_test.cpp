@@ -15,7 +15,7 @@ namespace morvish {
 namespace {
 
 using shell_test::iconFile;
-using shell_test::IconImageSpec;
+using shell_test::IconImageShape;
 using shell_test::putU16;
 using shell_test::putU32;
 
@@ -31,7 +31,7 @@ int chosenImage(const std::vector<std::uint8_t>& file, int width) {
 
 struct SelectionCase {
     std::string name;
-    std::vector<IconImageSpec> images;
+    std::vector<IconImageShape> images;
     int width;
     int expected;  // 1-based image
 };

@@ -22,7 +22,7 @@ inline const std::string kSkinPath = kProgramDirectory + "\\SkinH_EL.dll";
 
 // One image of an icon file: a DIB of `size` x `size` pixels at `bitCount`
 // bits per pixel; `colourCount` is what its directory entry says (0 = 256 or more).
-struct IconImageSpec {
+struct IconImageShape {
     int size = 16;
     int colourCount = 16;
     int bitCount = 4;
@@ -40,35 +40,35 @@ inline void putU32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t
 
 // A DIB icon image whose header, colour table, colour bits and mask all fit;
 // the first pixel byte is `marker`, so a test can tell the images apart.
-inline std::vector<std::uint8_t> iconImage(const IconImageSpec& spec, std::uint8_t marker = 0) {
-    const std::uint32_t tableEntries = spec.bitCount <= 8 ? 1u << spec.bitCount : 0u;
-    const std::uint32_t colourStride = (static_cast<std::uint32_t>(spec.size * spec.bitCount) + 31) / 32 * 4;
-    const std::uint32_t maskStride = (static_cast<std::uint32_t>(spec.size) + 31) / 32 * 4;
+inline std::vector<std::uint8_t> iconImage(const IconImageShape& shape, std::uint8_t marker = 0) {
+    const std::uint32_t tableEntries = shape.bitCount <= 8 ? 1u << shape.bitCount : 0u;
+    const std::uint32_t colourStride = (static_cast<std::uint32_t>(shape.size * shape.bitCount) + 31) / 32 * 4;
+    const std::uint32_t maskStride = (static_cast<std::uint32_t>(shape.size) + 31) / 32 * 4;
     const std::size_t bitsAt = 40 + tableEntries * 4;
-    std::vector<std::uint8_t> image(bitsAt + (colourStride + maskStride) * static_cast<std::uint32_t>(spec.size));
+    std::vector<std::uint8_t> image(bitsAt + (colourStride + maskStride) * static_cast<std::uint32_t>(shape.size));
     putU32(image, 0, 40);
-    putU32(image, 4, static_cast<std::uint32_t>(spec.size));
-    putU32(image, 8, static_cast<std::uint32_t>(spec.size * 2));
+    putU32(image, 4, static_cast<std::uint32_t>(shape.size));
+    putU32(image, 8, static_cast<std::uint32_t>(shape.size * 2));
     putU16(image, 12, 1);
-    putU16(image, 14, static_cast<std::uint32_t>(spec.bitCount));
+    putU16(image, 14, static_cast<std::uint32_t>(shape.bitCount));
     image[bitsAt] = marker;
     return image;
 }
 
-// An icon file with one image per spec, the images in directory order; image
+// An icon file with one image per shape, the images in directory order; image
 // i carries the marker i + 1.
-inline std::vector<std::uint8_t> iconFile(const std::vector<IconImageSpec>& specs) {
-    std::vector<std::uint8_t> file(6 + 16 * specs.size());
+inline std::vector<std::uint8_t> iconFile(const std::vector<IconImageShape>& shapes) {
+    std::vector<std::uint8_t> file(6 + 16 * shapes.size());
     putU16(file, 2, 1);
-    putU16(file, 4, static_cast<std::uint32_t>(specs.size()));
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        const std::vector<std::uint8_t> image = iconImage(specs[i], static_cast<std::uint8_t>(i + 1));
+    putU16(file, 4, static_cast<std::uint32_t>(shapes.size()));
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const std::vector<std::uint8_t> image = iconImage(shapes[i], static_cast<std::uint8_t>(i + 1));
         const std::size_t entry = 6 + 16 * i;
-        file[entry] = static_cast<std::uint8_t>(specs[i].size);
-        file[entry + 1] = static_cast<std::uint8_t>(specs[i].size);
-        file[entry + 2] = static_cast<std::uint8_t>(specs[i].colourCount);
+        file[entry] = static_cast<std::uint8_t>(shapes[i].size);
+        file[entry + 1] = static_cast<std::uint8_t>(shapes[i].size);
+        file[entry + 2] = static_cast<std::uint8_t>(shapes[i].colourCount);
         putU16(file, entry + 4, 1);
-        putU16(file, entry + 6, static_cast<std::uint32_t>(specs[i].bitCount));
+        putU16(file, entry + 6, static_cast<std::uint32_t>(shapes[i].bitCount));
         putU32(file, entry + 8, static_cast<std::uint32_t>(image.size()));
         putU32(file, entry + 12, static_cast<std::uint32_t>(file.size()));
         file.insert(file.end(), image.begin(), image.end());

@@ -1,5 +1,7 @@
 #include "tile_art.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -13,7 +15,7 @@ constexpr int kMostTypes = 209;
 
 // The picture as the 2454-byte BMP file a board reader makes of a 26 x 30 sample.
 std::vector<std::uint8_t> asBmpFile(const std::vector<std::uint8_t>& pixels) {
-    std::vector<std::uint8_t> bmp(54, 0);
+    std::vector<std::uint8_t> bmp(54 + pixels.size(), 0);
     auto put32 = [&bmp](int at, std::uint32_t v) {
         for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
     };
@@ -26,7 +28,7 @@ std::vector<std::uint8_t> asBmpFile(const std::vector<std::uint8_t>& pixels) {
     put32(22, kTileHeight);
     bmp[26] = 1;
     bmp[28] = 24;
-    bmp.insert(bmp.end(), pixels.begin(), pixels.end());
+    std::copy(pixels.begin(), pixels.end(), bmp.begin() + 54);
     return bmp;
 }
 

@@ -105,12 +105,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i < length; ++i) std::printf(" %02x", static_cast<unsigned char>(title[i]));
     std::printf("\n");
 
+    const ULONGLONG started = GetTickCount64();
     for (const Point& p : points) {
         const LPARAM packed = static_cast<LPARAM>(static_cast<DWORD>(p.x + p.y * 65536));
         PostMessageA(window, WM_MOUSEMOVE, 2, packed);
         PostMessageA(window, WM_LBUTTONDOWN, 1, packed);
         PostMessageA(window, WM_LBUTTONUP, 0, packed);
     }
-    std::printf("posted %u clicks\n", static_cast<unsigned>(points.size()));
+    std::printf("posted %u clicks in %u ms\n", static_cast<unsigned>(points.size()),
+                static_cast<unsigned>(GetTickCount64() - started));
     return 0;
 }

@@ -49,7 +49,7 @@ bool GameWindow::create(HINSTANCE instance) {
     if (!RegisterClassExW(&windowClass)) return false;
 
     startGame();
-    // Not topmost: a board reader picks the topmost matching window, and tests raise us themselves.
+    // An ordinary window, not topmost: it stacks like any other game window.
     window_ = CreateWindowExW(WS_EX_APPWINDOW, kClassName, kTitle, WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX,
                               options_.left, options_.top, options_.width, options_.height, nullptr, nullptr,
                               instance, this);
@@ -60,9 +60,15 @@ bool GameWindow::create(HINSTANCE instance) {
     return true;
 }
 
+// Drains the queue before handing over redraws, so a burst of clicks ends in one repaint.
 int GameWindow::run() {
     MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    for (;;) {
+        if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            flushRedraws();
+            if (GetMessageW(&message, nullptr, 0, 0) <= 0) break;
+        }
+        if (message.message == WM_QUIT) break;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -98,6 +104,7 @@ LRESULT GameWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam == kClockTimer) {
                 lookForMoves();
                 refreshStatus();
+                flushRedraws();  // also while a modal loop (a caption drag) runs the queue
                 return 0;
             }
             break;
@@ -106,6 +113,7 @@ LRESULT GameWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NCLBUTTONDBLCLK:
             return 0;  // a double click on the caption strip must not maximize the board
         case WM_SIZE:
+            clientWidth_ = LOWORD(lParam);
             painter_.resize(LOWORD(lParam), HIWORD(lParam));
             InvalidateRect(window_, nullptr, FALSE);
             return 0;
@@ -153,7 +161,7 @@ void GameWindow::onLeftButtonDown(int x, int y) {
     const std::optional<CellPos> cell = cellAt(x, y);
     log_.write("click " + std::to_string(x) + " " + std::to_string(y) + " " + (cell ? cellText(*cell) : "0 0"));
 
-    closeArmed_ = contains(closeBoxRect(options_.width), x, y);
+    closeArmed_ = contains(closeBoxRect(clientWidth_), x, y);
     if (cell && !clockStarted_) {
         clockStarted_ = true;
         clockStart_ = GetTickCount64();
@@ -178,7 +186,7 @@ void GameWindow::onLeftButtonDown(int x, int y) {
 }
 
 void GameWindow::onLeftButtonUp(int x, int y) {
-    if (closeArmed_ && contains(closeBoxRect(options_.width), x, y)) PostMessageW(window_, WM_CLOSE, 0, 0);
+    if (closeArmed_ && contains(closeBoxRect(clientWidth_), x, y)) PostMessageW(window_, WM_CLOSE, 0, 0);
     closeArmed_ = false;
 }
 
@@ -192,7 +200,7 @@ void GameWindow::onClose() {
 LRESULT GameWindow::hitTest(LPARAM screenPoint) const {
     POINT p{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
     ScreenToClient(window_, &p);
-    if (contains(captionRect(options_.width), p.x, p.y) && !contains(closeBoxRect(options_.width), p.x, p.y)) {
+    if (contains(captionRect(clientWidth_), p.x, p.y) && !contains(closeBoxRect(clientWidth_), p.x, p.y)) {
         return HTCAPTION;
     }
     return HTCLIENT;
@@ -207,9 +215,26 @@ void GameWindow::paint() {
 }
 
 void GameWindow::redrawCell(CellPos cell) {
-    if (!window_) return;
-    const RECT r = framedTileRect(cell);
-    InvalidateRect(window_, &r, FALSE);
+    dirtyCells_[(cell.row - 1) * kColumns + (cell.column - 1)] = true;
+    redrawPending_ = true;
+}
+
+// Marking cells is cheap; telling the system is not (under Wine every InvalidateRect is a
+// server round trip), so the marks are handed over once the queue has run dry.
+void GameWindow::flushRedraws() {
+    if (!redrawPending_ || !window_) return;
+    for (int i = 0; i < kCellCount; ++i) {
+        if (!dirtyCells_[i]) continue;
+        dirtyCells_[i] = false;
+        const RECT r = framedTileRect({i % kColumns + 1, i / kColumns + 1});
+        InvalidateRect(window_, &r, FALSE);
+    }
+    if (statusDirty_) {
+        statusDirty_ = false;
+        const RECT r = statusRect(clientWidth_);
+        InvalidateRect(window_, &r, FALSE);
+    }
+    redrawPending_ = false;
 }
 
 // This scans every pair, so it runs on the clock tick rather than after each of a burst of removals.
@@ -225,10 +250,8 @@ void GameWindow::refreshStatus() {
     if (status == shownStatus_ && notice == shownNotice_) return;
     shownStatus_ = std::move(status);
     shownNotice_ = std::move(notice);
-    if (window_) {
-        const RECT r = statusRect(options_.width);
-        InvalidateRect(window_, &r, FALSE);
-    }
+    statusDirty_ = true;
+    redrawPending_ = true;
 }
 
 std::wstring GameWindow::statusText() const {

@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <string>
 
 namespace practice {
@@ -36,6 +37,7 @@ private:
     void paint();
 
     void redrawCell(CellPos cell);
+    void flushRedraws();
     void lookForMoves();
     void refreshStatus();
     std::wstring statusText() const;
@@ -48,6 +50,7 @@ private:
     EventLog log_;
     GameModel model_;
     BoardPainter painter_;
+    int clientWidth_ = 0;
 
     // The clock runs from the first click on the board until the board is solved.
     bool clockStarted_ = false;
@@ -56,6 +59,9 @@ private:
     bool stuck_ = false;        // no pair can be removed any more
     bool boardChanged_ = true;  // since the last look for a remaining move
     bool closeArmed_ = false;   // the button went down on the close box
+    std::array<bool, kCellCount> dirtyCells_{};
+    bool statusDirty_ = false;
+    bool redrawPending_ = false;
     std::wstring shownStatus_;
     std::wstring shownNotice_;
 };

@@ -1,6 +1,7 @@
 #include "reader/bitmap.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace morvish {
@@ -184,6 +185,27 @@ std::vector<std::uint8_t> Bitmap::toBmpBytes() const {
     out = std::copy(colourTable_.begin(), colourTable_.end(), out);
     std::copy_n(pixels_.begin(), pixelBytes, out);
     return bytes;
+}
+
+void Bitmap::readPixelsBgr(std::int32_t x, std::int32_t y, std::int32_t count, std::uint8_t* out) const {
+    if (count <= 0) return;
+    std::memset(out, 0, 3 * static_cast<std::size_t>(count));
+    if (empty_ || y < 0 || y >= height()) return;
+    const std::int64_t from = std::max<std::int64_t>(x, 0);
+    const std::int64_t to = std::min<std::int64_t>(std::int64_t{x} + count, width());
+    if (from >= to) return;
+    std::uint8_t* into = out + 3 * (from - x);
+    if (bitDepth() == 24) {
+        // Stored as blue, green, red already.
+        std::memcpy(into, pixels_.data() + rowOffset(y) + 3 * from, static_cast<std::size_t>(3 * (to - from)));
+        return;
+    }
+    for (std::int64_t at = from; at < to; ++at, into += 3) {
+        const std::uint32_t colour = getPixel(static_cast<std::int32_t>(at), y);
+        into[0] = blueOf(colour);
+        into[1] = greenOf(colour);
+        into[2] = redOf(colour);
+    }
 }
 
 }  // namespace morvish

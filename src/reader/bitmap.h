@@ -44,6 +44,11 @@ public:
     // The image as a BMP file; empty when the Bitmap is empty.
     std::vector<std::uint8_t> toBmpBytes() const;
 
+    // Pixels x to x + count - 1 of row y as blue, green, red bytes (3 * count
+    // of them), black where they lie outside the image: what getPixel gives,
+    // a row at a time.
+    void readPixelsBgr(std::int32_t x, std::int32_t y, std::int32_t count, std::uint8_t* out) const;
+
     bool empty() const { return empty_; }
 
 private:

@@ -1,72 +1,129 @@
-// The reader as plain procedures: pixel by pixel sampling, a compressed size for
-// every sample, and a linear search of the earlier cells for each tile.
+// The reader as the program runs it. The results are those of the stated
+// procedure (literal_tile_reader.cpp), reached with less work:
+//   - a sample is cut from the screen image a row at a time, straight into the
+//     cell's image, instead of pixel by pixel through a sample Bitmap;
+//   - a sample is compressed only while there is no empty template, the only
+//     time the size can matter, and then with one zlib state for the whole read;
+//   - a tile's earlier twin is found through an index of this read's samples
+//     instead of a comparison with every earlier cell.
 #include "reader/tile_reader.h"
 
+#include <cstring>
+#include <optional>
+
+#include "reader/bmp_layout.h"
 #include "reader/capture.h"
 #include "reader/compressed_size.h"
+#include "reader/compressed_sizer.h"
+#include "reader/literal_tile_reader.h"
+#include "reader/sample_index.h"
 
 namespace morvish {
+
+namespace {
+
+// What a 24-bit sample looks like before its pixels are set: the header of
+// every TileImage, then black rows.
+const TileImage& blankTileImage() {
+    static const TileImage blank = [] {
+        Bitmap bitmap;
+        bitmap.createBlank(kSampleWidth, kSampleHeight, 24);
+        return bitmap.toBmpBytes();
+    }();
+    return blank;
+}
+
+// Bytes per sample row at 24 bits per pixel, padding included.
+const std::size_t kSampleRowBytes = static_cast<std::size_t>(bmp::rowStride(kSampleWidth, 24));
+
+const Bitmap* screenOf(const ReaderState& reader) { return reader.screenImage.get(); }
+
+// Whether the sample can be cut row by row: the screen image is missing or
+// empty (the sample is then empty) or holds 24 bits per pixel, the depth of
+// every capture, so that its pixel bytes are the sample's bytes.
+bool cutsRowByRow(const Bitmap* screen) { return screen == nullptr || screen->empty() || screen->bitDepth() == 24; }
+
+// The sample's bytes into `out`, as sampleCell's pixel-by-pixel copy into a
+// blank 24-bit Bitmap serializes them: 30 rows of 80 bytes, the bottom row
+// first, each with 26 pixels as blue, green, red and 2 bytes of padding.
+void cutSample(const Bitmap* screen, std::int32_t column, std::int32_t row, TileImage& out) {
+    if (screen == nullptr || screen->empty()) {
+        out.clear();
+        return;
+    }
+    const TileImage& blank = blankTileImage();
+    out.assign(blank.begin(), blank.end());
+    const std::size_t pixelsAt = blank.size() - static_cast<std::size_t>(kSampleHeight) * kSampleRowBytes;
+    const std::int32_t x0 = sampleLeft(column);
+    const std::int32_t y0 = sampleTop(row);
+    for (std::int32_t l = 0; l < kSampleHeight; ++l) {
+        std::uint8_t* bytes = out.data() + pixelsAt + static_cast<std::size_t>(kSampleHeight - 1 - l) * kSampleRowBytes;
+        screen->readPixelsBgr(x0, y0 + l, kSampleWidth, bytes);
+    }
+}
+
+// The sample of a cell into `out`; a screen image of another depth than 24
+// takes the stated route, which also does its part for the template.
+void takeSample(ReaderState& reader, std::int32_t column, std::int32_t row, TileImage& out) {
+    if (cutsRowByRow(screenOf(reader))) {
+        cutSample(screenOf(reader), column, row, out);
+    } else {
+        out = literal::sampleCell(reader, column, row);
+    }
+}
+
+}  // namespace
 
 void readBoard(Platform& platform, ReaderState& reader, SolverState& solver, WindowHandle window) {
     const std::vector<std::uint8_t> bytes = captureWindow(platform, window);
     if (!reader.screenImage) reader.screenImage = std::make_unique<Bitmap>();
     reader.screenImage->loadBmp(bytes);
+    readCells(reader, solver);
+}
+
+void readCells(ReaderState& reader, SolverState& solver) {
     solver.typeCounter = 0;
     if (!solver.board) return;
 
     Board& board = *solver.board;
+    SampleIndex earlier;
+    std::optional<CompressedSizer> sizer;  // only needed until there is a template
     for (std::int32_t row = 1; row <= board.rows(); ++row) {
         for (std::int32_t column = 1; column <= board.columns(); ++column) {
             const std::int32_t index = flatIndex(column, row);
-            const TileImage sample = sampleCell(reader, column, row);
+            Cell& cell = board.cell(index);
+            // The cell's old image goes; its storage takes the new sample.
+            TileImage& sample = cell.image ? *cell.image : cell.image.emplace();
+            takeSample(reader, column, row, sample);
+            if (reader.emptyTemplate.empty()) {
+                if (!sizer) sizer.emplace();
+                if (isPlainEnoughForTemplate(sizer->sizeOf(sample))) reader.emptyTemplate = sample;
+            }
+
+            const std::int32_t twin = earlier.findOrAdd(board, index, sample);
             if (sample == reader.emptyTemplate) {
-                Cell& cell = board.cell(index);
                 cell.typeId = 0;
-                cell.image = sample;
+            } else if (twin != 0) {
+                cell.typeId = board.cell(twin).typeId;
             } else {
-                assignTileType(solver, index, sample);
+                solver.typeCounter += 1;
+                cell.typeId = solver.typeCounter;
             }
         }
     }
 }
 
 TileImage sampleCell(ReaderState& reader, std::int32_t column, std::int32_t row) {
-    static const Bitmap kNoCapture;
-    const Bitmap& screen = reader.screenImage ? *reader.screenImage : kNoCapture;
-    const std::int32_t x0 = sampleLeft(column);
-    const std::int32_t y0 = sampleTop(row);
-
-    // An empty screen image has depth 0xFFFF, which createBlank refuses: the
-    // sample then stays empty and serializes to the empty byte string.
-    Bitmap sample;
-    sample.createBlank(kSampleWidth, kSampleHeight, screen.bitDepth());
-    for (std::int32_t l = 0; l < kSampleHeight; ++l) {
-        for (std::int32_t j = 0; j < kSampleWidth; ++j) {
-            sample.setPixel(j, l, screen.getPixel(x0 + j, y0 + l));
-        }
+    TileImage sample;
+    takeSample(reader, column, row, sample);
+    if (reader.emptyTemplate.empty() && isPlainEnoughForTemplate(compressedSize(sample))) {
+        reader.emptyTemplate = sample;
     }
-    TileImage serialized = sample.toBmpBytes();
-
-    if (isPlainEnoughForTemplate(compressedSize(serialized)) && reader.emptyTemplate.empty()) {
-        reader.emptyTemplate = serialized;
-    }
-    return serialized;
+    return sample;
 }
 
 void assignTileType(SolverState& solver, std::int32_t index, const TileImage& sample) {
-    Board& board = *solver.board;
-    Cell& cell = board.cell(index);
-    for (std::int32_t earlier = 1; earlier < index; ++earlier) {
-        const Cell& other = board.cell(earlier);
-        if (other.image && *other.image == sample) {
-            cell.typeId = other.typeId;
-            cell.image = sample;
-            return;
-        }
-    }
-    solver.typeCounter += 1;
-    cell.typeId = solver.typeCounter;
-    cell.image = sample;
+    literal::assignTileType(solver, index, sample);
 }
 
 }  // namespace morvish

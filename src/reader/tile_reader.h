@@ -33,6 +33,10 @@ constexpr bool isPlainEnoughForTemplate(std::int32_t compressedSize) { return co
 // order (rows outside, columns inside), numbering tile kinds from 1.
 void readBoard(Platform& platform, ReaderState& reader, SolverState& solver, WindowHandle window);
 
+// The part of a read after the capture: resets the type counter and samples
+// and numbers all 209 cells from the screen image as it stands.
+void readCells(ReaderState& reader, SolverState& solver);
+
 // The TileImage of one cell's sample (empty when the screen image is empty).
 // Sets the empty template from it when none exists and the sample is plain enough.
 TileImage sampleCell(ReaderState& reader, std::int32_t column, std::int32_t row);

@@ -1,7 +1,8 @@
 #include "solver/burst.h"
 
 #include "gamewin/post_mouse.h"
-#include "solver/link_test.h"
+#include "solver/literal_burst.h"
+#include "solver/pair_finder.h"
 
 namespace morvish {
 
@@ -20,9 +21,38 @@ void armBurstTimer(Platform& platform, SolverState& state) { setTimerPeriod(plat
 
 void stopBurstTimer(Platform& platform, SolverState& state) { setTimerPeriod(platform, state.burstTimer, 0); }
 
+namespace {
+
+// One pass over the finder's picture of the board: clicks and empties the pair
+// it finds; false when there is none.
+bool removeNextPair(Platform& platform, SolverState& state, PairFinder& finder) {
+    CellPos first{};
+    CellPos partner{};
+    if (!finder.findPair(first, partner)) return false;
+    clickPair(platform, state.targetWindow, first, partner);
+    // The game is taken to remove every clicked pair; images stay until the next read.
+    state.board->cell(first).typeId = 0;
+    state.board->cell(partner).typeId = 0;
+    finder.removePair(first, partner);
+    return true;
+}
+
+}  // namespace
+
 void onBurstTick(Platform& platform, SolverState& state) {
-    // Unconditional: passes after the one that stopped the timer find nothing and stop it again, harmlessly.
-    for (std::int32_t pass = 1; pass <= kPassesPerTick; ++pass) runEliminationPass(platform, state);
+    // Always kPassesPerTick passes. Nothing but the passes themselves changes
+    // the board during a tick, so one finder serves them all, and once a pass
+    // finds nothing the rest find nothing too: they only stop the timer again.
+    if (!state.board) {
+        for (std::int32_t pass = 1; pass <= kPassesPerTick; ++pass) stopBurstTimer(platform, state);
+        return;
+    }
+    PairFinder finder(*state.board);
+    bool exhausted = false;
+    for (std::int32_t pass = 1; pass <= kPassesPerTick; ++pass) {
+        if (!exhausted) exhausted = !removeNextPair(platform, state, finder);
+        if (exhausted) stopBurstTimer(platform, state);
+    }
 }
 
 void runEliminationPass(Platform& platform, SolverState& state) {
@@ -31,37 +61,12 @@ void runEliminationPass(Platform& platform, SolverState& state) {
         stopBurstTimer(platform, state);
         return;
     }
-    Board& board = *state.board;
-    for (std::int32_t row = 1; row <= board.rows(); ++row) {
-        for (std::int32_t column = 1; column <= board.columns(); ++column) {
-            const CellPos first{column, row};
-            const std::int32_t typeId = board.cell(first).typeId;
-            if (typeId == 0) continue;
-
-            // Partners before this cell were already tried when they were first cells.
-            for (const CellPos& partner : collectPartners(board, flatIndex(first), typeId)) {
-                if (!canLink(board, first, partner)) continue;
-                clickPair(platform, state.targetWindow, first, partner);
-                // The game is taken to remove every clicked pair; images stay until the next read.
-                board.cell(first).typeId = 0;
-                board.cell(partner).typeId = 0;
-                return;
-            }
-        }
-    }
-    stopBurstTimer(platform, state);
+    PairFinder finder(*state.board);
+    if (!removeNextPair(platform, state, finder)) stopBurstTimer(platform, state);
 }
 
 std::vector<CellPos> collectPartners(const Board& board, std::int32_t firstIndex, std::int32_t typeId) {
-    std::vector<CellPos> partners;
-    for (std::int32_t row = 1; row <= board.rows(); ++row) {
-        for (std::int32_t column = 1; column <= board.columns(); ++column) {
-            if (flatIndex(column, row) > firstIndex && board.cell(CellPos{column, row}).typeId == typeId) {
-                partners.push_back(CellPos{column, row});
-            }
-        }
-    }
-    return partners;
+    return literal::collectPartners(board, firstIndex, typeId);
 }
 
 void clickPair(Platform& platform, WindowHandle target, CellPos first, CellPos second) {

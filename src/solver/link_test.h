@@ -7,7 +7,7 @@
 
 namespace morvish {
 
-// straightLink, then oneCornerLink, then twoCornerLink; the first success decides.
+// Whether straightLink, oneCornerLink or twoCornerLink succeeds.
 bool canLink(const Board& board, CellPos first, CellPos second);
 
 // Same row or column, every cell strictly between empty, the second occupied.

@@ -8,6 +8,8 @@ Uses $DISPLAY when set, else a private Xvfb; always a private Wine prefix."""
 import os
 import sys
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+
 if os.environ.get("DISPLAY") and not os.environ.get("MORVISH_E2E_DISPLAY"):
     os.environ["MORVISH_E2E_DISPLAY"] = os.environ["DISPLAY"]
 

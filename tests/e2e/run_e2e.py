@@ -7,11 +7,13 @@ import signal
 import sys
 import time
 
-from morvish_e2e import session as sessions
-from morvish_e2e.registry import CASES
-from morvish_e2e.session import Session
-from morvish_e2e.waiting import E2EFailure
-import cases  # noqa: F401  (registers the cases)
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+
+from morvish_e2e import session as sessions  # noqa: E402
+from morvish_e2e.registry import CASES  # noqa: E402
+from morvish_e2e.session import Session  # noqa: E402
+from morvish_e2e.waiting import E2EFailure  # noqa: E402
+import cases  # noqa: E402,F401  (registers the cases)
 
 
 class TimeLimit(Exception):

@@ -3,7 +3,7 @@ burst run natively on the same layout, and every removal judged by an independen
 from morvish_e2e import config
 from morvish_e2e.registry import case, check, report
 from morvish_e2e.replay import replay
-from morvish_e2e.steps import (press_home, predict_clicks, start_clearable_game, start_morvish)
+from morvish_e2e.steps import press_home, start_clearable_game, start_morvish
 from morvish_e2e.waiting import wait_until
 
 SEEDS = range(1, 40)

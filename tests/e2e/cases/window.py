@@ -27,9 +27,14 @@ def wait_shown(session, morvish, how):
 def activate(session, morvish):
     """Keys reach the window only when it is the active one: click an empty spot of it first."""
     left, top, right, bottom = session.probe.state(morvish.hwnd)["window"]["rect"]
-    session.x.click_at(left + 12, bottom - 12)
-    wait_until(lambda: session.probe.state(morvish.hwnd)["foreground"], 10, "Morvish to be the active window",
-               interval=0.2)
+    for _ in range(3):
+        session.x.click_at(left + 12, bottom - 12)
+        try:
+            wait_until(lambda: session.probe.state(morvish.hwnd)["foreground"], 5, "activation", interval=0.2)
+            return
+        except E2EFailure:
+            report(f"a click did not activate the window (active: {session.probe.foreground()}); clicking again")
+    check(False, f"three clicks did not make Morvish the active window; active: {session.probe.foreground()}")
 
 
 def close_button(session, morvish):

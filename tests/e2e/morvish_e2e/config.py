@@ -22,8 +22,8 @@ KEEP_TEMP = os.environ.get("MORVISH_E2E_KEEP", "0") == "1"
 
 
 def display_numbers():
-    spec = os.environ.get("MORVISH_E2E_DISPLAYS", "61-69")
-    first, _, last = spec.partition("-")
+    numbers = os.environ.get("MORVISH_E2E_DISPLAYS", "61-69")
+    first, _, last = numbers.partition("-")
     return range(int(first), int(last or first) + 1)
 
 

@@ -1,5 +1,4 @@
 """The X side: a private Xvfb display, xdotool, screenshots, and the wmdocker tray."""
-import os
 import subprocess
 import time
 from pathlib import Path
@@ -64,9 +63,11 @@ class X:
     def xdotool(self, *args, check=True):
         return self._run(["xdotool", *map(str, args)], check).stdout.decode().strip()
 
-    def find(self, name, visible=True):
-        """X windows whose name matches the regular expression `name`."""
-        args = ["xdotool", "search"] + (["--onlyvisible"] if visible else []) + ["--name", name]
+    def find(self, name, visible=True, pid=None):
+        """X windows whose name matches the regular expression `name` (of process `pid`: Wine
+        sets _NET_WM_PID to the Unix process that became the Windows process)."""
+        args = ["xdotool", "search"] + (["--onlyvisible"] if visible else []) + (["--pid", str(pid)] if pid else [])
+        args += ["--name", name]
         result = self._run(args, check=False)
         return [int(w) for w in result.stdout.split()]
 

@@ -29,13 +29,19 @@ def _read_session():
 def warm_up():
     """Makes the shared template prefix for this ctest invocation."""
     root = Path(tempfile.mkdtemp(prefix=config.TMP_PREFIX + "session-"))
-    with ExitStack() as stack:
-        display = config.EXISTING_DISPLAY
-        if not display:
-            xvfb = Xvfb(root)
-            display = xvfb.start()
-            stack.callback(xvfb.stop)
-        Prefix(root / "template", display)
+    try:
+        with ExitStack() as stack:
+            display = config.EXISTING_DISPLAY
+            if not display:
+                xvfb = Xvfb(root)
+                display = xvfb.start()
+                stack.callback(xvfb.stop)
+            template = Prefix(root / "template", display)
+            stack.callback(template.shut_down)
+            template.prepare()
+    except BaseException:
+        shutil.rmtree(root, ignore_errors=True)
+        raise
     Path(SESSION_FILE).write_text(json.dumps({"root": str(root), "template": str(root / "template")}))
     print(f"warm prefix ready in {root}")
 
@@ -88,8 +94,9 @@ class Session:
             self._stack.callback(xvfb.stop)
         self.x = X(display)
 
-        self.prefix = Prefix(self.dir / "prefix", display, template=state and state["template"])
+        self.prefix = Prefix(self.dir / "prefix", display)
         self._stack.callback(self._end_programs)
+        self.prefix.prepare(template=state and state["template"])
         if self.want_tray:
             self.tray = Tray(self.x, self.dir)
             self._stack.callback(self.tray.stop)

@@ -42,7 +42,7 @@ def start_morvish(session, cwd=None, program=None):
     def shown():
         if not process.alive():
             raise E2EFailure(f"Morvish ended at start-up with exit code {process.popen.returncode}")
-        return (session.x.find(MORVISH_TITLE_RE) or [None])[0]
+        return (session.x.find(MORVISH_TITLE_RE, pid=process.popen.pid) or [None])[0]
 
     xid = wait_until(shown, 60, "Morvish's window")
     hwnd = session.probe.wait_find(exe=config.MORVISH_EXE, title_has=config.MORVISH_TITLE, visible=True)
@@ -76,16 +76,13 @@ class PracticeGame:
 
     def close(self):
         self.process.kill()
-
-
-_game_count = 0
+        wait_until(lambda: self.xid not in self.session.x.find(config.GAME_TITLE), 20, "the game window to go")
 
 
 def start_game(session, seed=None, types=None, tiles=None, board=None, position=GAME_POSITION):
     """Starts PracticeGame.exe with a log and waits until its board is up and logged."""
-    global _game_count
-    _game_count += 1
-    log_path = session.dir / f"game-{_game_count}.log"
+    number = len(list(session.dir.glob("game-*.log"))) + 1
+    log_path = session.dir / f"game-{number}.log"
     args = ["--log", win_path(log_path), "--pos", *position]
     if seed is not None:
         args += ["--seed", seed]
@@ -94,15 +91,15 @@ def start_game(session, seed=None, types=None, tiles=None, board=None, position=
     if tiles is not None:
         args += ["--tiles", tiles]
     if board is not None:
-        board_path = session.dir / f"board-{_game_count}.txt"
+        board_path = session.dir / f"board-{number}.txt"
         board_path.write_text(board_text(board))
         args += ["--board", win_path(board_path)]
-    process = session.start(config.TOOLS / config.GAME_EXE, args, log_name=f"game-{_game_count}.out")
+    process = session.start(config.TOOLS / config.GAME_EXE, args, log_name=f"game-{number}.out")
 
     def up():
         if not process.alive():
             raise E2EFailure(f"the practice game ended at start with exit code {process.popen.returncode}")
-        return session.x.find(config.GAME_TITLE)
+        return session.x.find(config.GAME_TITLE, pid=process.popen.pid)
 
     xid = wait_until(up, 60, "the practice game's window")[0]
     game = PracticeGame(session, process, log_path, xid)

@@ -16,10 +16,12 @@ def win_path(path):
 class Prefix:
     """A WINEPREFIX of our own: a copy of a warmed-up template, or made fresh (about 10 s)."""
 
-    def __init__(self, path, display, template=None):
+    def __init__(self, path, display):
         self.path = Path(path)
         self.display = display
         self.env = processes.environment({**config.WINE_ENV, "WINEPREFIX": str(self.path), "DISPLAY": display})
+
+    def prepare(self, template=None):
         if template and Path(template, "system.reg").exists():
             subprocess.run(["cp", "-a", str(template), str(self.path)], check=True)
         else:
@@ -126,6 +128,9 @@ class Probe:
 
     def state(self, hwnd):
         return json.loads(self._run("state", hwnd)[1])
+
+    def foreground(self):
+        return json.loads(self._run("foreground")[1])
 
     def post(self, hwnd, message, wparam=0, lparam=0):
         return self._run("post", hwnd, message, wparam, lparam)[0] == 0

@@ -6,6 +6,7 @@
 //   dialog --exe NAME                         the #32770 box of that program as JSON:
 //                                             caption, static texts, buttons; exit 1 if none
 //   state HWND                                exists, visible, foreground, rect as JSON
+//   foreground                                the foreground window as JSON (null if none)
 //   post HWND MESSAGE WPARAM LPARAM           PostMessageW; exit 1 if it failed
 //   ping HWND TIMEOUT_MS                      exit 0 once the window's thread answers
 //   clicks HWND X Y [X Y ...]                 left clicks posted the way Morvish posts them
@@ -113,6 +114,12 @@ int windowState(HWND window) {
     return kFound;
 }
 
+int foregroundWindow() {
+    HWND window = GetForegroundWindow();
+    writeOut((window ? windowJson(describeWindow(window)) : std::string("null")) + "\n");
+    return kFound;
+}
+
 int postMessage(const std::vector<std::wstring>& args) {
     HWND window = nullptr;
     long long message = 0, wParam = 0, lParam = 0;
@@ -148,7 +155,7 @@ int pingWindow(HWND window, long long timeoutMs) {
 }
 
 int usage() {
-    writeOut("usage: e2e_probe windows|find|dialog|state|post|clicks|ping|sentinel ...\n");
+    writeOut("usage: e2e_probe windows|find|dialog|state|foreground|post|clicks|ping|sentinel ...\n");
     return kUsage;
 }
 
@@ -166,6 +173,7 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"find" && readFilter(args, 2, filter)) return findWindow(filter);
     if (command == L"dialog" && readFilter(args, 2, filter)) return describeDialog(filter);
     if (command == L"state" && args.size() == 3 && readHandle(args[2], window)) return windowState(window);
+    if (command == L"foreground" && args.size() == 2) return foregroundWindow();
     if (command == L"post" && args.size() == 6) return postMessage(args);
     if (command == L"clicks" && args.size() >= 5) return postClicks(args);
     if (command == L"ping" && args.size() == 4 && readHandle(args[2], window) && parseNumber(args[3], number)) {

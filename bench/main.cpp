@@ -1,0 +1,14 @@
+#include <benchmark/benchmark.h>
+
+#include "bench_registry.h"
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    morvish::bench::registerLinkBenchmarks();
+    morvish::bench::registerBurstBenchmarks();
+    morvish::bench::registerReaderBenchmarks();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

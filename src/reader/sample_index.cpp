@@ -1,0 +1,53 @@
+#include "reader/sample_index.h"
+
+#include <cstring>
+
+namespace morvish {
+
+namespace {
+
+constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+
+std::uint64_t load64(const std::uint8_t* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+std::uint64_t mix(std::uint64_t lane, std::uint64_t word) {
+    lane = (lane ^ word) * kMultiplier;
+    return lane ^ lane >> 31;
+}
+
+}  // namespace
+
+std::uint64_t sampleHash(const TileImage& sample) {
+    // Four independent lanes, so that the multiplications overlap.
+    std::uint64_t lanes[4] = {1, 2, 3, 4};
+    const std::uint8_t* at = sample.data();
+    std::size_t left = sample.size();
+    for (; left >= 32; left -= 32, at += 32) {
+        for (int i = 0; i < 4; ++i) lanes[i] = mix(lanes[i], load64(at + 8 * i));
+    }
+    std::uint64_t hash = sample.size();
+    for (; left >= 8; left -= 8, at += 8) hash = mix(hash, load64(at));
+    std::uint64_t tail = 0;
+    if (left != 0) std::memcpy(&tail, at, left);
+    hash = mix(hash, tail);
+    for (const std::uint64_t lane : lanes) hash = mix(hash, lane);
+    return hash;
+}
+
+std::int32_t SampleIndex::findOrAdd(const Board& board, std::int32_t index, const TileImage& sample) {
+    const std::uint64_t hash = sampleHash(sample);
+    for (std::size_t slot = static_cast<std::size_t>(hash) & (kSize - 1);; slot = (slot + 1) & (kSize - 1)) {
+        Entry& entry = entries_[slot];
+        if (entry.cell == 0) {
+            entry = {hash, index};
+            return 0;
+        }
+        if (entry.hash == hash && board.cell(entry.cell).image == sample) return entry.cell;
+    }
+}
+
+}  // namespace morvish

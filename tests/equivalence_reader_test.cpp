@@ -1,0 +1,214 @@
+// The program's tile reader against its literal transcription on seeded
+// synthetic game windows, read after read with the state carried along: the
+// same typeIds, images, type counter, empty template and screen image.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fake/fake_platform.h"
+#include "reader/capture.h"
+#include "reader/compressed_size.h"
+#include "reader/compressed_sizer.h"
+#include "reader/literal_tile_reader.h"
+#include "reader/tile_reader.h"
+#include "support/synthetic_capture.h"
+
+namespace morvish {
+namespace {
+
+using synthetic::Picture;
+
+// Unoptimised (sanitizer) builds run a fraction of the scenes so the suite stays quick there.
+#ifdef __OPTIMIZE__
+constexpr int kScale = 2;
+#else
+constexpr int kScale = 1;
+#endif
+
+constexpr WindowHandle kNoWindow = -1;
+
+std::int32_t uniform(std::mt19937& random, std::int32_t low, std::int32_t high) {
+    return std::uniform_int_distribution<std::int32_t>(low, high)(random);
+}
+
+std::uint32_t anyColour(std::mt19937& random) { return random() & 0xFFFFFF; }
+
+// A game window's picture: background, tiles of a few kinds, and the cases the
+// reader must tell apart: plain samples of other colours, and copies of a kind
+// with one pixel changed inside or just outside the sample rectangle.
+Picture randomPicture(std::mt19937& random, std::uint32_t background) {
+    static const std::int32_t kSizes[][2] = {{800, 600}, {800, 600}, {598, 565}, {640, 480}, {300, 240}, {620, 590}};
+    const auto& size = kSizes[uniform(random, 0, 5)];
+    Picture picture(size[0], size[1], background);
+    const std::int32_t kinds = uniform(random, 1, 40);
+    const std::int32_t emptyPercent = uniform(random, 0, 100);
+    // Sometimes the first cells of the walk are all tiles, so the template comes late.
+    const std::int32_t tilesFirst = uniform(random, 0, 3) == 0 ? uniform(random, 1, 150) : 0;
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        const CellPos cell{(index - 1) % kColumns + 1, (index - 1) / kColumns + 1};
+        const std::int32_t roll = uniform(random, 1, 100);
+        if (index > tilesFirst && roll <= emptyPercent) continue;
+        const auto kind = static_cast<std::uint32_t>(uniform(random, 1, kinds));
+        if (roll % 17 == 0) {
+            picture.fillSample(cell, anyColour(random));
+            continue;
+        }
+        picture.drawTile(cell, kind);
+        if (roll % 11 == 0) {
+            // One pixel changed: inside the rectangle a new kind, just outside it the same one.
+            const std::int32_t dx = uniform(random, -1, kSampleWidth);
+            const std::int32_t dy = uniform(random, 0, kSampleHeight - 1);
+            const std::int32_t x = sampleLeft(cell.column) + dx;
+            const std::int32_t y = sampleTop(cell.row) + dy;
+            picture.set(x, y, picture.at(x, y) ^ (1u << uniform(random, 0, 23)));
+        }
+    }
+    return picture;
+}
+
+// One reader with its own process-wide values.
+struct Side {
+    Side() {
+        reader.screenImage = std::make_unique<Bitmap>();
+        createBoard(solver);
+    }
+    ReaderState reader;
+    SolverState solver;
+};
+
+void expectSameState(const Side& literalSide, const Side& fastSide, const std::string& where) {
+    ASSERT_EQ(fastSide.solver.typeCounter, literalSide.solver.typeCounter) << where;
+    ASSERT_EQ(fastSide.reader.emptyTemplate, literalSide.reader.emptyTemplate) << where;
+    ASSERT_EQ(fastSide.reader.screenImage->toBmpBytes(), literalSide.reader.screenImage->toBmpBytes()) << where;
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        const Cell& expected = literalSide.solver.board->cell(index);
+        const Cell& actual = fastSide.solver.board->cell(index);
+        ASSERT_EQ(actual.typeId, expected.typeId) << where << ", cell " << index;
+        ASSERT_EQ(actual.image, expected.image) << where << ", cell " << index;
+    }
+}
+
+TEST(EquivalenceReaderTest, ReadAfterReadOnRandomWindows) {
+    std::mt19937 random(8001);
+    int templatesSet = 0;
+    for (int scene = 0; scene < 5 * kScale; ++scene) {
+        fake::FakePlatform platform;
+        Side literalSide;
+        Side fastSide;
+        const std::uint32_t background = anyColour(random);
+        const WindowHandle window = synthetic::addPictureWindow(platform, randomPicture(random, background));
+        // Both readers get the same capture; capturing is one shared procedure.
+        auto readBoth = [&](WindowHandle target, const std::string& what) {
+            const std::vector<std::uint8_t> capture = captureWindow(platform, target);
+            for (Side* side : {&literalSide, &fastSide}) side->reader.screenImage->loadBmp(capture);
+            literal::readCells(literalSide.reader, literalSide.solver);
+            readCells(fastSide.reader, fastSide.solver);
+            expectSameState(literalSide, fastSide, "scene " + std::to_string(scene) + ", " + what);
+        };
+
+        if (scene % 3 == 0) readBoth(kNoWindow, "failed capture before any template");
+        readBoth(window, "first read");
+        templatesSet += !literalSide.reader.emptyTemplate.empty();
+        platform.window(window).pixels = randomPicture(random, background).pixels();
+        readBoth(window, "second read, same background");
+        readBoth(window, "the same picture again");
+        readBoth(kNoWindow, "failed capture");
+        platform.window(window).pixels = randomPicture(random, anyColour(random)).pixels();
+        readBoth(window, "a new background");
+    }
+    EXPECT_GT(templatesSet, 0);
+}
+
+// Whole reads through readBoard: a first read, the game gone, the game back,
+// and a read with no board at all.
+TEST(EquivalenceReaderTest, WholeReadsWithTheWindowGoneAndNoBoard) {
+    std::mt19937 random(8002);
+    fake::FakePlatform platform;
+    Side literalSide;
+    Side fastSide;
+    const Picture picture = randomPicture(random, 0x2F4F6F);
+    WindowHandle window = synthetic::addPictureWindow(platform, picture);
+    auto readBoth = [&](const std::string& what) {
+        literal::readBoard(platform, literalSide.reader, literalSide.solver, window);
+        readBoard(platform, fastSide.reader, fastSide.solver, window);
+        expectSameState(literalSide, fastSide, what);
+    };
+    readBoth("first read");
+    platform.removeWindow(window);
+    readBoth("after the window went");
+    window = synthetic::addPictureWindow(platform, picture);
+    readBoth("the window back");
+
+    for (Side* side : {&literalSide, &fastSide}) {
+        side->solver.board.reset();
+        side->reader.screenImage.reset();
+    }
+    literal::readBoard(platform, literalSide.reader, literalSide.solver, window);
+    readBoard(platform, fastSide.reader, fastSide.solver, window);
+    EXPECT_EQ(fastSide.solver.typeCounter, literalSide.solver.typeCounter);
+    EXPECT_EQ(fastSide.reader.emptyTemplate, literalSide.reader.emptyTemplate);
+    ASSERT_NE(fastSide.reader.screenImage, nullptr);
+    EXPECT_EQ(fastSide.reader.screenImage->toBmpBytes(), literalSide.reader.screenImage->toBmpBytes());
+}
+
+// A screen image of another depth than a capture's takes the stated route.
+TEST(EquivalenceReaderTest, ScreenImagesOfOtherDepths) {
+    std::mt19937 random(8003);
+    for (const std::int32_t depth : {32, 16, 8}) {
+        SCOPED_TRACE(testing::Message() << depth << " bits per pixel");
+        const Picture picture = randomPicture(random, 0x808080);
+        Bitmap image;
+        ASSERT_TRUE(image.createBlank(picture.width(), picture.height(), depth));
+        for (std::int32_t y = 0; y < picture.height(); ++y) {
+            for (std::int32_t x = 0; x < picture.width(); ++x) image.setPixel(x, y, picture.at(x, y));
+        }
+        Side literalSide;
+        Side fastSide;
+        for (Side* side : {&literalSide, &fastSide}) ASSERT_TRUE(side->reader.screenImage->loadBmp(image.toBmpBytes()));
+        literal::readCells(literalSide.reader, literalSide.solver);
+        readCells(fastSide.reader, fastSide.solver);
+        expectSameState(literalSide, fastSide, "first read");
+        EXPECT_EQ(sampleCell(fastSide.reader, 7, 7), literal::sampleCell(literalSide.reader, 7, 7));
+    }
+}
+
+// sampleCell on its own, on many windows and at every edge of the capture:
+// the bytes, and the template it sets.
+TEST(EquivalenceReaderTest, SampleCellCutsTheSameBytes) {
+    std::mt19937 random(8004);
+    for (int picture = 0; picture < 4 * kScale; ++picture) {
+        fake::FakePlatform platform;
+        const WindowHandle window = synthetic::addPictureWindow(platform, randomPicture(random, anyColour(random)));
+        const std::vector<std::uint8_t> capture = captureWindow(platform, window);
+        Side literalSide;
+        Side fastSide;
+        for (Side* side : {&literalSide, &fastSide}) ASSERT_TRUE(side->reader.screenImage->loadBmp(capture));
+        for (int i = 0; i < 40; ++i) {
+            const std::int32_t column = uniform(random, 1, kColumns);
+            const std::int32_t row = uniform(random, 1, kRows);
+            ASSERT_EQ(sampleCell(fastSide.reader, column, row), literal::sampleCell(literalSide.reader, column, row))
+                << "picture " << picture << ", (" << column << ", " << row << ")";
+            ASSERT_EQ(fastSide.reader.emptyTemplate, literalSide.reader.emptyTemplate);
+        }
+    }
+}
+
+TEST(EquivalenceReaderTest, SizerMeasuresLikeCompressedSize) {
+    std::mt19937 random(8005);
+    CompressedSizer sizer;
+    for (int i = 0; i < 100 * kScale; ++i) {
+        // Empty, tiny, sample-sized and larger inputs, from plain to noisy.
+        static const std::size_t kLengths[] = {0, 1, 7, 100, 2454, 2454, 2454, 2454, 40000};
+        std::vector<std::uint8_t> bytes(kLengths[i % 9]);
+        const std::uint32_t noise = static_cast<std::uint32_t>(uniform(random, 0, 7));
+        for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>((random() & 0xFFFFFFFFu) >> (24 + noise));
+        ASSERT_EQ(sizer.sizeOf(bytes), compressedSize(bytes)) << bytes.size() << " bytes, noise " << noise;
+    }
+}
+
+}  // namespace
+}  // namespace morvish

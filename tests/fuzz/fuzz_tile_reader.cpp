@@ -1,0 +1,286 @@
+// The tile reader on arbitrary captures, several reads in a row on one state:
+// raw BMP bytes put where a capture lands, game windows of any size and content
+// shown through the fake, and failed captures. After every read the board must
+// be consistent, and an empty template once set must never change.
+//
+// Input: up to kMaxReads records, each starting with an operation byte:
+//   raw     u16 length, then that many bytes of BMP file
+//   window  u16 width, u16 height, flags, u24 background, 209 cell bytes,
+//           a poke count and that many (u16 x, u16 y, u24 colour) pokes
+//   failed  one byte: even reads window -1, odd a window that has gone
+// Bytes past the end of the input read as 0.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "fake/fake_platform.h"
+#include "fuzz_check.h"
+#include "reader/bitmap.h"
+#include "reader/compressed_size.h"
+#include "reader/reader_state.h"
+#include "reader/tile_reader.h"
+#include "solver/burst.h"
+#include "solver/link_test.h"
+#include "solver/solver_state.h"
+#include "support/synthetic_capture.h"
+
+namespace {
+
+using namespace morvish;
+using fuzz::require;
+using synthetic::Picture;
+
+constexpr int kMaxReads = 4;
+constexpr std::int32_t kMaxWindowWidth = 700;
+constexpr std::int32_t kMaxWindowHeight = 660;
+constexpr int kMaxBurstTicks = 3;  // 104 pairs at most, 88 per tick
+constexpr WindowHandle kTimerWindow = 0x7770;
+constexpr WindowHandle kNoWindow = -1;
+
+enum WindowFlags : std::uint8_t {
+    kPaletteDisplay = 1,
+    kNoSizeImage = 2,
+    kGetDIBitsFails = 4,
+    kBurstAfterRead = 8,
+    kRectInsideOut = 16,
+};
+
+class Input {
+public:
+    Input(const std::uint8_t* data, std::size_t size) : data_(data), left_(size) {}
+
+    bool done() const { return left_ == 0; }
+    std::uint8_t byte() {
+        if (left_ == 0) return 0;
+        --left_;
+        return *data_++;
+    }
+    std::uint32_t u16() { return byte() | static_cast<std::uint32_t>(byte()) << 8; }
+    std::uint32_t u24() { return u16() | static_cast<std::uint32_t>(byte()) << 16; }
+    std::vector<std::uint8_t> bytes(std::size_t count) {
+        count = std::min(count, left_);
+        std::vector<std::uint8_t> taken(data_, data_ + count);
+        data_ += count;
+        left_ -= count;
+        return taken;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t left_;
+};
+
+// The steps of readBoard that follow the capture, for bytes that no capture
+// through the fake would produce.
+void readCapturedBytes(ReaderState& reader, SolverState& solver, const std::vector<std::uint8_t>& bytes) {
+    reader.screenImage->loadBmp(bytes);
+    solver.typeCounter = 0;
+    for (std::int32_t row = 1; row <= kRows; ++row) {
+        for (std::int32_t column = 1; column <= kColumns; ++column) {
+            const TileImage sample = sampleCell(reader, column, row);
+            if (sample == reader.emptyTemplate) {
+                Cell& cell = solver.board->cell(CellPos{column, row});
+                cell.typeId = 0;
+                cell.image = sample;
+            } else {
+                assignTileType(solver, flatIndex(column, row), sample);
+            }
+        }
+    }
+}
+
+std::size_t sampleLength(std::uint16_t depth) {
+    const std::size_t table = bmp::isPalettized(depth) ? (std::size_t{1} << depth) * bmp::kColourEntrySize : 0;
+    return bmp::kPixelDataOffset + table + static_cast<std::size_t>(bmp::rowStride(kSampleWidth, depth)) * kSampleHeight;
+}
+
+// What every read must leave, whatever it was shown.
+void checkBoard(const ReaderState& reader, const SolverState& solver, const TileImage& templateBefore) {
+    const Board& board = *solver.board;
+    const TileImage& emptyTemplate = reader.emptyTemplate;
+    if (!templateBefore.empty()) require(emptyTemplate == templateBefore, "a set empty template never changes");
+
+    const std::size_t length = reader.screenImage->empty() ? 0 : sampleLength(reader.screenImage->bitDepth());
+    std::int32_t highestSoFar = 0;
+    std::map<TileImage, std::int32_t> typeOfImage;
+    std::map<std::int32_t, const TileImage*> imageOfType;
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        const Cell& cell = board.cell(index);
+        require(cell.image.has_value(), "every cell has this read's image");
+        const TileImage& image = *cell.image;
+        require(image.size() == length, "every sample is the screen image's depth at 26 x 30");
+        require(cell.typeId >= 0 && cell.typeId <= solver.typeCounter, "typeIds lie within 0..typeCounter");
+        require((cell.typeId == 0) == (image == emptyTemplate), "a cell is empty exactly when it shows the template");
+        if (cell.typeId == 0) continue;
+
+        require(cell.typeId <= highestSoFar + 1, "typeIds are handed out in walk order");
+        highestSoFar = std::max(highestSoFar, cell.typeId);
+        const auto byImage = typeOfImage.emplace(image, cell.typeId);
+        require(byImage.first->second == cell.typeId, "equal samples get the same typeId");
+        const auto byType = imageOfType.emplace(cell.typeId, &image);
+        require(*byType.first->second == image, "one typeId stands for one sample");
+    }
+    require(highestSoFar == solver.typeCounter, "typeCounter is the highest typeId handed out");
+
+    // The template comes from the first plain-enough sample of the first read
+    // that has one; an empty sample cannot set it.
+    if (!templateBefore.empty()) return;
+    const TileImage* firstPlain = nullptr;
+    for (std::int32_t index = 1; index <= kCellCount && firstPlain == nullptr; ++index) {
+        const TileImage& image = *board.cell(index).image;
+        if (!image.empty() && isPlainEnoughForTemplate(compressedSize(image))) firstPlain = &image;
+    }
+    require(firstPlain == nullptr ? emptyTemplate.empty() : emptyTemplate == *firstPlain,
+            "the template is the first plain sample");
+}
+
+// Through the fake, every 24-bit capture shows the window's own pixels.
+void checkSamples(const SolverState& solver, const Picture& picture) {
+    for (std::int32_t row = 1; row <= kRows; ++row) {
+        for (std::int32_t column = 1; column <= kColumns; ++column) {
+            const CellPos cell{column, row};
+            require(*solver.board->cell(cell).image == synthetic::expectedSample(picture, cell),
+                    "a sample holds the window's pixels of its cell");
+        }
+    }
+}
+
+// The burst, tick by tick until it stops: pairs of one type disappear, and no
+// linkable pair is left when it stops.
+void burstToCompletion(fake::FakePlatform& platform, SolverState& solver) {
+    std::vector<std::int32_t> before(kCellCount + 1);
+    for (std::int32_t index = 1; index <= kCellCount; ++index) before[index] = solver.board->cell(index).typeId;
+
+    armBurstTimer(platform, solver);
+    int ticks = 0;
+    while (platform.timerRunning(kTimerWindow, kBurstTimerId)) {
+        require(++ticks <= kMaxBurstTicks, "a burst stops within a few ticks");
+        onBurstTick(platform, solver);
+    }
+
+    std::map<std::int32_t, int> removed;
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        const std::int32_t after = solver.board->cell(index).typeId;
+        require(after == before[index] || after == 0, "a burst only empties cells");
+        if (after != before[index]) ++removed[before[index]];
+    }
+    for (const auto& [type, count] : removed) require(count % 2 == 0, "tiles are removed in pairs");
+
+    for (std::int32_t first = 1; first <= kCellCount; ++first) {
+        const std::int32_t type = solver.board->cell(first).typeId;
+        if (type == 0) continue;
+        const CellPos from{(first - 1) % kColumns + 1, (first - 1) / kColumns + 1};
+        for (const CellPos& partner : collectPartners(*solver.board, first, type)) {
+            require(!canLink(*solver.board, from, partner), "no linkable pair is left when the burst stops");
+        }
+    }
+    platform.posted.clear();
+}
+
+void readRaw(Input& input, ReaderState& reader, SolverState& solver) {
+    const std::vector<std::uint8_t> bytes = input.bytes(input.u16());
+    readCapturedBytes(reader, solver, bytes);
+    Bitmap alone;
+    const bool acceptable = alone.loadBmp(bytes);
+    require(reader.screenImage->empty() == !acceptable, "the screen image holds exactly the acceptable captures");
+    if (acceptable) require(reader.screenImage->toBmpBytes() == alone.toBmpBytes(), "the screen image is the capture");
+}
+
+// A picture: background, one byte per cell (0 background, 1..191 one of 32
+// tiles, 192..255 a plain colour), then single pixels anywhere.
+Picture drawPicture(Input& input, std::int32_t width, std::int32_t height) {
+    Picture picture(width, height, input.u24());
+    for (std::int32_t row = 1; row <= kRows; ++row) {
+        for (std::int32_t column = 1; column <= kColumns; ++column) {
+            const std::uint8_t cell = input.byte();
+            if (cell == 0) continue;
+            if (cell < 192) {
+                picture.drawTile(CellPos{column, row}, cell % 32);
+            } else {
+                picture.fillSample(CellPos{column, row}, cell * 0x010305u & 0xFFFFFF);
+            }
+        }
+    }
+    for (int pokes = input.byte() % 16; pokes > 0; --pokes) {
+        const auto x = static_cast<std::int32_t>(input.u16() % 1024);
+        const auto y = static_cast<std::int32_t>(input.u16() % 1024);
+        picture.set(x, y, input.u24());
+    }
+    return picture;
+}
+
+// A window that a read was shown, and whether the burst runs on what was read.
+struct Shown {
+    WindowHandle window = kNoWindow;
+    bool burst = false;
+};
+
+Shown readWindow(Input& input, fake::FakePlatform& platform, ReaderState& reader, SolverState& solver) {
+    const auto width = static_cast<std::int32_t>(input.u16() % (kMaxWindowWidth + 1));
+    const auto height = static_cast<std::int32_t>(input.u16() % (kMaxWindowHeight + 1));
+    const std::uint8_t flags = input.byte();
+    const Picture picture = drawPicture(input, width, height);
+
+    platform.paletteDisplay = (flags & kPaletteDisplay) != 0;
+    platform.reportSizeImage = (flags & kNoSizeImage) == 0;
+    platform.getDIBitsFails = (flags & kGetDIBitsFails) != 0;
+    const WindowHandle window = synthetic::addPictureWindow(platform, picture);
+    if ((flags & kRectInsideOut) != 0) {
+        Rect& rect = platform.window(window).rect;
+        std::swap(rect.left, rect.right);
+    }
+
+    readBoard(platform, reader, solver, window);
+    const bool captured = width > 0 && height > 0 && (flags & (kGetDIBitsFails | kRectInsideOut)) == 0;
+    require(reader.screenImage->empty() == !captured, "the screen image holds exactly the successful captures");
+    require(platform.liveGdiObjects() == 0, "a read releases every GDI object");
+    if (captured) {
+        require(reader.screenImage->bitDepth() == 24, "a capture is 24 bits per pixel");
+        checkSamples(solver, picture);
+    }
+    return {window, (flags & kBurstAfterRead) != 0};
+}
+
+void readFailed(Input& input, fake::FakePlatform& platform, ReaderState& reader, SolverState& solver) {
+    WindowHandle window = kNoWindow;
+    if (input.byte() % 2 != 0) {
+        window = platform.addWindow(fake::FakeWindow{});
+        platform.removeWindow(window);
+    }
+    readBoard(platform, reader, solver, window);
+    require(reader.screenImage->empty(), "a failed capture leaves the screen image empty");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Input input(data, size);
+    fake::FakePlatform platform;
+    ReaderState reader;
+    reader.screenImage = std::make_unique<Bitmap>();
+    SolverState solver;
+    createBoard(solver);
+    solver.burstTimer.window = kTimerWindow;
+
+    for (int read = 0; read < kMaxReads && !input.done(); ++read) {
+        const TileImage templateBefore = reader.emptyTemplate;
+        Shown shown;
+        switch (input.byte() % 3) {
+            case 0: readRaw(input, reader, solver); break;
+            case 1: shown = readWindow(input, platform, reader, solver); break;
+            default: readFailed(input, platform, reader, solver); break;
+        }
+        checkBoard(reader, solver, templateBefore);
+        if (shown.burst) {
+            solver.targetWindow = shown.window;
+            burstToCompletion(platform, solver);
+        }
+        if (shown.window != kNoWindow) platform.removeWindow(shown.window);
+        platform.calls.clear();
+    }
+    releaseBoard(solver);
+    return 0;
+}

@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the fuzz targets into tests/fuzz/corpus/<target>/.
+
+Seeds are small, valid and nearly valid inputs that lead the fuzzer into every
+branch quickly. Regression inputs found by fuzzing are added to the same
+folders by hand (named regression-*) and are left alone by this script.
+"""
+import pathlib
+import struct
+
+CORPUS = pathlib.Path(__file__).resolve().parent / "corpus"
+
+
+def stride(width, depth):
+    return (width * depth + 31) // 32 * 4
+
+
+def pixel_rows(width, height, depth, seed=1):
+    """Bottom-up rows of a varied pattern, padding bytes zero."""
+    row_bytes = (width * depth + 7) // 8
+    rows = bytearray()
+    for y in range(height):
+        row = bytes((seed * 37 + y * 11 + x * 73) & 0xFF for x in range(row_bytes))
+        rows += row + bytes(stride(width, depth) - row_bytes)
+    return bytes(rows)
+
+
+def grey_table(entries, entry_size=4):
+    table = bytearray()
+    for i in range(entries):
+        level = i * 255 // max(entries - 1, 1)
+        table += bytes((level, level // 2, 255 - level)) + (b"\0" if entry_size == 4 else b"")
+    return bytes(table)
+
+
+def bmp_info(width, height, depth, colours_used=0, table=None, compression=0, header_size=40, rows=None):
+    """A BMP file with a BITMAPINFOHEADER (or a longer header of that shape)."""
+    if table is None:
+        table = grey_table(colours_used or (1 << depth)) if depth <= 8 else b""
+    if rows is None:
+        rows = pixel_rows(width, abs(height), depth)
+    header = struct.pack("<IiiHHIIiiII", header_size, width, height, 1, depth, compression, len(rows), 2835, 2835,
+                         colours_used, 0)
+    header += bytes(header_size - 40)
+    off_bits = 14 + len(header) + len(table)
+    body = header + table + rows
+    return b"BM" + struct.pack("<IHHI", 14 + len(body), 0, 0, off_bits) + body
+
+
+def bmp_core(width, height, depth):
+    """A BMP file with the 12-byte BITMAPCOREHEADER and 3-byte colour entries."""
+    table = grey_table(1 << depth, entry_size=3) if depth <= 8 else b""
+    rows = pixel_rows(width, height, depth, seed=5)
+    header = struct.pack("<IHHHH", 12, width, height, 1, depth)
+    off_bits = 14 + len(header) + len(table)
+    body = header + table + rows
+    return b"BM" + struct.pack("<IHHI", 14 + len(body), 0, 0, off_bits) + body
+
+
+def bitmap_seeds():
+    seeds = {}
+    for depth in (1, 4, 8, 16, 24, 32):
+        seeds[f"info-{depth}bpp"] = bmp_info(5, 3, depth)
+    seeds["info-8bpp-3-colours"] = bmp_info(6, 2, 8, colours_used=3)
+    seeds["info-4bpp-2-colours"] = bmp_info(7, 3, 4, colours_used=2)
+    seeds["info-1bpp-wide"] = bmp_info(70, 2, 1)
+    seeds["info-24bpp-one-pixel"] = bmp_info(1, 1, 24)
+    seeds["info-32bpp-tall"] = bmp_info(1, 9, 32)
+    for depth in (1, 4, 8, 24):
+        seeds[f"core-{depth}bpp"] = bmp_core(4, 3, depth)
+    seeds["core-16bpp"] = bmp_core(3, 2, 16)
+
+    # Nearly valid: each breaks one rule that loadBmp checks.
+    good = bmp_info(5, 3, 24)
+    seeds["bad-signature"] = b"BA" + good[2:]
+    seeds["bad-truncated-rows"] = good[:-7]
+    seeds["bad-file-size-too-large"] = good[:2] + struct.pack("<I", len(good) + 1) + good[6:]
+    seeds["bad-pixel-offset-past-end"] = good[:10] + struct.pack("<I", len(good)) + good[14:]
+    seeds["bad-top-down"] = bmp_info(5, -3, 24)
+    seeds["bad-width-zero"] = bmp_info(0, 3, 24, rows=b"\0" * 12)
+    seeds["bad-depth-2"] = bmp_info(4, 2, 2, table=grey_table(4), rows=b"\0" * 8)
+    seeds["bad-rle8"] = bmp_info(4, 2, 8, compression=1)
+    seeds["bad-bitfields-16bpp"] = bmp_info(4, 2, 16, compression=3)
+    seeds["bad-v3-header"] = bmp_info(3, 2, 24, header_size=56)
+    seeds["bad-v5-header"] = bmp_info(3, 2, 24, header_size=124)
+    seeds["bad-too-many-colours"] = bmp_info(4, 2, 1, colours_used=3, table=grey_table(3))
+    seeds["bad-table-past-end"] = bmp_info(4, 2, 8, colours_used=200, table=grey_table(20), rows=b"")
+    seeds["bad-huge-width"] = bmp_info(0x7FFFFFFF, 2, 32, rows=b"\0" * 16)
+    seeds["bad-huge-size"] = bmp_info(0x10000, 0x10000, 24, rows=b"\0" * 16)
+    seeds["bad-header-only"] = good[:54]
+    return seeds
+
+
+def find_text_seed(fragment, text):
+    return bytes((len(fragment),)) + fragment + text
+
+
+def find_text_seeds():
+    title = "连连看角色".encode("gbk")
+    return {
+        "game-title": find_text_seed(title, "QQ游戏 - 连连看角色版 1.0".encode("gbk")),
+        "game-title-alone": find_text_seed(title, title),
+        "first-three-characters": find_text_seed(title, "连连看".encode("gbk")),
+        "straddling-characters": find_text_seed(b"\xAC\xC1", b"\xC1\xAC\xC1\xAC"),
+        "upper-and-lower-case": find_text_seed(b"abc", b"ABC"),
+        "ascii-inside": find_text_seed(b"abc", b"Xabc"),
+        "empty-fragment": find_text_seed(b"", b"text"),
+        "empty-both": b"\0",
+        "lead-byte-at-end": find_text_seed(b"\xC9", b"ab\xC9"),
+        "mixed-widths": find_text_seed("角".encode("gbk"), "a连b角c色".encode("gbk")),
+        "fragment-longer": find_text_seed(b"abcdef", b"abc"),
+    }
+
+
+# The tile reader's records (see fuzz_tile_reader.cpp).
+RAW, WINDOW, FAILED = 0, 1, 2
+PALETTE_DISPLAY, NO_SIZE_IMAGE, GETDIBITS_FAILS, BURST, INSIDE_OUT = 1, 2, 4, 8, 16
+
+
+def window_record(width, height, flags, background, cells, pokes=()):
+    record = struct.pack("<BHHB", WINDOW, width, height, flags) + struct.pack("<I", background)[:3]
+    record += bytes(cells) + bytes(209 - len(cells))
+    record += bytes((len(pokes),))
+    for x, y, colour in pokes:
+        record += struct.pack("<HH", x, y) + struct.pack("<I", colour)[:3]
+    return record
+
+
+def raw_record(bmp):
+    return struct.pack("<BH", RAW, len(bmp)) + bmp
+
+
+def failed_record(gone):
+    return bytes((FAILED, 1 if gone else 0))
+
+
+def board_cells(pattern):
+    """209 cell bytes: pairs of tiles along the rows with gaps of background."""
+    return [pattern[i % len(pattern)] for i in range(209)]
+
+
+def tile_reader_seeds():
+    pairs = board_cells([0, 1, 1, 2, 0, 2, 3, 3, 0, 4, 5, 4, 5])
+    plain_first = [0] + board_cells([7, 7, 9, 0, 9])[:208]
+    tile_first = board_cells([1, 2, 2, 1, 0])
+    return {
+        "board-and-burst": window_record(600, 570, BURST, 0x2F4F6F, pairs),
+        "failed-then-board": failed_record(False) + window_record(600, 570, BURST, 0x2F4F6F, plain_first),
+        "board-then-gone": window_record(600, 570, 0, 0x2F4F6F, tile_first) + failed_record(True),
+        "tile-first-then-plain": window_record(600, 570, BURST, 0x103050, tile_first)
+        + window_record(600, 570, BURST, 0x103050, plain_first),
+        "background-changes": window_record(600, 570, BURST, 0x2F4F6F, plain_first)
+        + window_record(600, 570, BURST, 0x6F4F2F, plain_first),
+        "small-window": window_record(120, 240, BURST, 0x204060, pairs, pokes=[(20, 190, 0xFFFFFF)]),
+        "palette-display": window_record(600, 570, PALETTE_DISPLAY | NO_SIZE_IMAGE, 0x2F4F6F, pairs),
+        "conversion-fails": window_record(600, 570, GETDIBITS_FAILS, 0x2F4F6F, pairs) + window_record(
+            600, 570, INSIDE_OUT, 0x2F4F6F, pairs),
+        "plain-colours": window_record(600, 570, BURST, 0, board_cells([200, 0, 200, 230, 0, 230])),
+        "raw-1bpp": raw_record(bmp_info(48, 220, 1)),
+        "raw-16bpp-small": raw_record(bmp_info(4, 4, 16)) + failed_record(False),
+        "raw-24bpp-outside-board": raw_record(bmp_info(8, 6, 24)) + window_record(600, 570, BURST, 0x2F4F6F, pairs),
+        "raw-not-bmp": raw_record(b"BM" + bytes(60)),
+    }
+
+
+def write(target, seeds):
+    folder = CORPUS / target
+    folder.mkdir(parents=True, exist_ok=True)
+    for name, data in seeds.items():
+        (folder / name).write_bytes(data)
+
+
+if __name__ == "__main__":
+    write("bitmap", bitmap_seeds())
+    write("find_text", find_text_seeds())
+    write("tile_reader", tile_reader_seeds())
