@@ -1,23 +1,28 @@
 // The burst runs inside the window's timer message, 88 passes a tick: it must
 // not touch the heap. Counted through the replaced operator new, with a
-// platform that records nothing.
+// platform that records nothing. A steady-state read reuses the cells' images
+// and needs no heap either once the capture is loaded.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
 
 #include "counting_allocator.h"
+#include "fake/fake_platform.h"
+#include "reader/capture.h"
+#include "reader/tile_reader.h"
 #include "seeded_boards.h"
 #include "silent_platform.h"
 #include "solver/burst.h"
 #include "solver/link_test.h"
 #include "solver/literal_burst.h"
+#include "support/synthetic_capture.h"
 
 namespace morvish::bench {
 namespace {
 
-struct AllocationTest : testing::Test {
-    AllocationTest() {
+struct SolverAllocationTest : testing::Test {
+    SolverAllocationTest() {
         state.board = std::make_unique<Board>();
         state.targetWindow = 1;
         state.burstTimer.window = 2;
@@ -27,7 +32,7 @@ struct AllocationTest : testing::Test {
     SolverState state;
 };
 
-TEST_F(AllocationTest, CounterSeesTheLiteralPassAllocate) {
+TEST_F(SolverAllocationTest, CounterSeesTheLiteralPassAllocate) {
     *state.board = denseBoard(1);
     armBurstTimer(platform, state);
     const std::uint64_t before = allocationCount();
@@ -35,7 +40,7 @@ TEST_F(AllocationTest, CounterSeesTheLiteralPassAllocate) {
     EXPECT_GT(allocationCount(), before) << "the literal pass builds a partner list per tile";
 }
 
-TEST_F(AllocationTest, TicksAndPassesAllocateNothing) {
+TEST_F(SolverAllocationTest, TicksAndPassesAllocateNothing) {
     for (std::uint32_t seed = 1; seed <= 16; ++seed) {
         SCOPED_TRACE(testing::Message() << "board " << seed);
         *state.board = denseBoard(seed);
@@ -50,7 +55,7 @@ TEST_F(AllocationTest, TicksAndPassesAllocateNothing) {
     }
 }
 
-TEST_F(AllocationTest, CanLinkAllocatesNothing) {
+TEST_F(SolverAllocationTest, CanLinkAllocatesNothing) {
     for (const std::int32_t tiles : {24, kDenseTiles}) {
         const Board board = denseBoard(3, tiles);
         const std::uint64_t before = allocationCount();
@@ -64,6 +69,28 @@ TEST_F(AllocationTest, CanLinkAllocatesNothing) {
         EXPECT_EQ(allocationCount() - before, 0u) << tiles << " tiles";
         EXPECT_GT(linked, 0);
     }
+}
+
+TEST(ReaderAllocationTest, SteadyStateReadOfTheLoadedCaptureAllocatesNothing) {
+    synthetic::Picture picture(800, 600, 0x2F4F6F);
+    const Board board = denseBoard(2);
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        const std::int32_t typeId = board.cell(index).typeId;
+        if (typeId != 0) picture.drawTile({(index - 1) % kColumns + 1, (index - 1) / kColumns + 1}, typeId);
+    }
+    fake::FakePlatform platform;
+    ReaderState reader;
+    reader.screenImage = std::make_unique<Bitmap>();
+    ASSERT_TRUE(reader.screenImage->loadBmp(captureWindow(platform, synthetic::addPictureWindow(platform, picture))));
+    SolverState solver;
+    createBoard(solver);
+    readCells(reader, solver);  // the first read sets the template and gives every cell its image
+    ASSERT_FALSE(reader.emptyTemplate.empty());
+
+    const std::uint64_t before = allocationCount();
+    readCells(reader, solver);
+    EXPECT_EQ(allocationCount() - before, 0u);
+    EXPECT_GT(solver.typeCounter, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // One tick (88 passes) and a whole burst on dense seeded boards, the literal
 // burst and the program's, with the platform silent so that only the burst is
-// timed. Each iteration restores the board's types outside the timed part.
+// timed. Each iteration first puts back the board's types and arms the timer,
+// which costs a few hundred nanoseconds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -88,7 +89,7 @@ const TickState& worstTick(Tick tick, const std::vector<TickState>& states) {
     return *worst;
 }
 
-// Runs `work` on a fresh copy of each state in turn, timing only the work.
+// Runs `work` on a fresh copy of each state in turn.
 template <typename Work>
 void timeEach(benchmark::State& bench, const std::vector<std::vector<std::int32_t>>& states, Work work) {
     Scene scene;
@@ -98,9 +99,7 @@ void timeEach(benchmark::State& bench, const std::vector<std::vector<std::int32_
     for (auto _ : bench) {
         scene.reset(states[next]);
         next = (next + 1) % states.size();
-        const Clock::time_point start = Clock::now();
         passes += work(scene);
-        bench.SetIterationTime(secondsOf(Clock::now() - start));
     }
     bench.counters["allocs/pass"] =
         static_cast<double>(allocationCount() - allocationsBefore) / static_cast<double>(std::max<std::uint64_t>(passes, 1));
@@ -117,7 +116,7 @@ void registerTimed(const std::string& name, std::vector<std::vector<std::int32_t
             } while (toTheEnd && scene.state.burstTimer.period != 0);
             return passes;
         });
-    })->UseManualTime()->Unit(benchmark::kMicrosecond);
+    })->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace

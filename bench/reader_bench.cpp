@@ -1,8 +1,116 @@
-// The reader's benchmarks: to come with the reader's optimisation.
+// The reader on an 800 x 600 capture of a dense board, literal and fast, with
+// the capture itself left out: the window is captured once through the fake
+// platform and loaded as the screen image, and each iteration samples and
+// numbers the 209 cells from it. A first read starts without an empty
+// template, a steady-state read with the one the first read found.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "bench_registry.h"
+#include "fake/fake_platform.h"
+#include "reader/capture.h"
+#include "reader/compressed_size.h"
+#include "reader/literal_tile_reader.h"
+#include "reader/tile_reader.h"
+#include "seeded_boards.h"
+#include "support/synthetic_capture.h"
 
 namespace morvish::bench {
 
-void registerReaderBenchmarks() {}
+namespace {
+
+using ReadCells = void (*)(ReaderState&, SolverState&);
+
+constexpr std::uint32_t kBackground = 0x2F4F6F;
+
+// The dense board of seed 1 drawn into a game window: each kind its own picture.
+synthetic::Picture densePicture() {
+    synthetic::Picture picture(800, 600, kBackground);
+    const Board board = denseBoard(1);
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        const std::int32_t typeId = board.cell(index).typeId;
+        if (typeId != 0) {
+            picture.drawTile({(index - 1) % kColumns + 1, (index - 1) / kColumns + 1},
+                             static_cast<std::uint32_t>(typeId));
+        }
+    }
+    return picture;
+}
+
+const std::vector<std::uint8_t>& denseCapture() {
+    static const std::vector<std::uint8_t> capture = [] {
+        fake::FakePlatform platform;
+        return captureWindow(platform, synthetic::addPictureWindow(platform, densePicture()));
+    }();
+    return capture;
+}
+
+struct ReadScene {
+    ReadScene() {
+        reader.screenImage = std::make_unique<Bitmap>();
+        reader.screenImage->loadBmp(denseCapture());
+        createBoard(solver);
+    }
+    ReaderState reader;
+    SolverState solver;
+};
+
+std::int32_t templateCell(const ReadScene& scene) {
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        if (scene.solver.board->cell(index).image == scene.reader.emptyTemplate) return index;
+    }
+    return 0;
+}
+
+void registerRead(const char* variant, ReadCells read) {
+    benchmark::RegisterBenchmark((std::string("read-steady/") + variant).c_str(), [read](benchmark::State& bench) {
+        ReadScene scene;
+        read(scene.reader, scene.solver);  // the first read sets the template
+        for (auto _ : bench) read(scene.reader, scene.solver);
+        bench.counters["kinds"] = scene.solver.typeCounter;
+    })->Unit(benchmark::kMillisecond);
+
+    benchmark::RegisterBenchmark((std::string("read-first/") + variant).c_str(), [read](benchmark::State& bench) {
+        ReadScene scene;
+        for (auto _ : bench) {
+            scene.reader.emptyTemplate.clear();
+            read(scene.reader, scene.solver);
+        }
+        bench.counters["kinds"] = scene.solver.typeCounter;
+        bench.counters["template cell"] = templateCell(scene);
+    })->Unit(benchmark::kMillisecond);
+}
+
+void registerCompressedSize(const char* name, CellPos cell) {
+    benchmark::RegisterBenchmark(name, [cell](benchmark::State& bench) {
+        const TileImage sample = synthetic::expectedSample(densePicture(), cell);
+        std::int64_t total = 0;
+        for (auto _ : bench) total += compressedSize(sample);
+        benchmark::DoNotOptimize(total);
+        bench.counters["bytes"] = static_cast<double>(sample.size());
+        bench.counters["size"] = compressedSize(sample);
+    })->Unit(benchmark::kMicrosecond);
+}
+
+}  // namespace
+
+void registerReaderBenchmarks() {
+    registerRead("literal", &literal::readCells);
+    registerRead("fast", &readCells);
+
+    const Board board = denseBoard(1);
+    CellPos tile{1, 1};
+    CellPos empty{1, 1};
+    for (std::int32_t index = kCellCount; index >= 1; --index) {
+        const CellPos cell{(index - 1) % kColumns + 1, (index - 1) / kColumns + 1};
+        (board.cell(index).typeId != 0 ? tile : empty) = cell;
+    }
+    registerCompressedSize("compressed-size/tile", tile);
+    registerCompressedSize("compressed-size/empty", empty);
+}
 
 }  // namespace morvish::bench

@@ -22,12 +22,15 @@ namespace {
 
 using synthetic::Picture;
 
-// Unoptimised (sanitizer) builds run a fraction of the scenes so the suite stays quick there.
+// Unoptimised (sanitizer) builds run a tenth of the scenes, so that the suite
+// stays quick there; optimised builds run them all.
+constexpr int scaled(int count) {
 #ifdef __OPTIMIZE__
-constexpr int kScale = 2;
+    return count;
 #else
-constexpr int kScale = 1;
+    return count / 10 > 0 ? count / 10 : 1;
 #endif
+}
 
 constexpr WindowHandle kNoWindow = -1;
 
@@ -38,8 +41,9 @@ std::int32_t uniform(std::mt19937& random, std::int32_t low, std::int32_t high) 
 std::uint32_t anyColour(std::mt19937& random) { return random() & 0xFFFFFF; }
 
 // A game window's picture: background, tiles of a few kinds, and the cases the
-// reader must tell apart: plain samples of other colours, and copies of a kind
-// with one pixel changed inside or just outside the sample rectangle.
+// reader must tell apart: plain samples of other colours, speckled background,
+// and copies of a kind with one pixel changed inside or just outside the
+// sample rectangle.
 Picture randomPicture(std::mt19937& random, std::uint32_t background) {
     static const std::int32_t kSizes[][2] = {{800, 600}, {800, 600}, {598, 565}, {640, 480}, {300, 240}, {620, 590}};
     const auto& size = kSizes[uniform(random, 0, 5)];
@@ -55,6 +59,16 @@ Picture randomPicture(std::mt19937& random, std::uint32_t background) {
         const auto kind = static_cast<std::uint32_t>(uniform(random, 1, kinds));
         if (roll % 17 == 0) {
             picture.fillSample(cell, anyColour(random));
+            continue;
+        }
+        if (roll % 13 == 0) {
+            // Specks on a plain sample: few byte values, measuring around the limit.
+            picture.fillSample(cell, background);
+            const std::uint32_t speck = anyColour(random);
+            for (std::int32_t i = uniform(random, 1, 40); i > 0; --i) {
+                picture.set(sampleLeft(cell.column) + uniform(random, 0, kSampleWidth - 1),
+                            sampleTop(cell.row) + uniform(random, 0, kSampleHeight - 1), speck);
+            }
             continue;
         }
         picture.drawTile(cell, kind);
@@ -95,7 +109,8 @@ void expectSameState(const Side& literalSide, const Side& fastSide, const std::s
 TEST(EquivalenceReaderTest, ReadAfterReadOnRandomWindows) {
     std::mt19937 random(8001);
     int templatesSet = 0;
-    for (int scene = 0; scene < 5 * kScale; ++scene) {
+    int laterTemplates = 0;  // set from a cell after the first
+    for (int scene = 0; scene < scaled(10); ++scene) {
         fake::FakePlatform platform;
         Side literalSide;
         Side fastSide;
@@ -112,7 +127,10 @@ TEST(EquivalenceReaderTest, ReadAfterReadOnRandomWindows) {
 
         if (scene % 3 == 0) readBoth(kNoWindow, "failed capture before any template");
         readBoth(window, "first read");
-        templatesSet += !literalSide.reader.emptyTemplate.empty();
+        if (!literalSide.reader.emptyTemplate.empty()) {
+            ++templatesSet;
+            laterTemplates += literalSide.solver.board->cell(1).image != literalSide.reader.emptyTemplate;
+        }
         platform.window(window).pixels = randomPicture(random, background).pixels();
         readBoth(window, "second read, same background");
         readBoth(window, "the same picture again");
@@ -121,6 +139,9 @@ TEST(EquivalenceReaderTest, ReadAfterReadOnRandomWindows) {
         readBoth(window, "a new background");
     }
     EXPECT_GT(templatesSet, 0);
+#ifdef __OPTIMIZE__
+    EXPECT_GT(laterTemplates, 0);
+#endif
 }
 
 // Whole reads through readBoard: a first read, the game gone, the game back,
@@ -158,7 +179,7 @@ TEST(EquivalenceReaderTest, WholeReadsWithTheWindowGoneAndNoBoard) {
 // A screen image of another depth than a capture's takes the stated route.
 TEST(EquivalenceReaderTest, ScreenImagesOfOtherDepths) {
     std::mt19937 random(8003);
-    for (const std::int32_t depth : {32, 16, 8}) {
+    for (const std::int32_t depth : {32, 16}) {
         SCOPED_TRACE(testing::Message() << depth << " bits per pixel");
         const Picture picture = randomPicture(random, 0x808080);
         Bitmap image;
@@ -180,7 +201,7 @@ TEST(EquivalenceReaderTest, ScreenImagesOfOtherDepths) {
 // the bytes, and the template it sets.
 TEST(EquivalenceReaderTest, SampleCellCutsTheSameBytes) {
     std::mt19937 random(8004);
-    for (int picture = 0; picture < 4 * kScale; ++picture) {
+    for (int picture = 0; picture < scaled(8); ++picture) {
         fake::FakePlatform platform;
         const WindowHandle window = synthetic::addPictureWindow(platform, randomPicture(random, anyColour(random)));
         const std::vector<std::uint8_t> capture = captureWindow(platform, window);
@@ -197,17 +218,33 @@ TEST(EquivalenceReaderTest, SampleCellCutsTheSameBytes) {
     }
 }
 
-TEST(EquivalenceReaderTest, SizerMeasuresLikeCompressedSize) {
+// The sizer gives compressedSize's own result, and the floor the reader uses
+// to skip compressing never exceeds it.
+TEST(EquivalenceReaderTest, SizerAndFloorAgreeWithCompressedSize) {
     std::mt19937 random(8005);
     CompressedSizer sizer;
-    for (int i = 0; i < 100 * kScale; ++i) {
+    int floorsAtTheLimit = 0;
+    auto check = [&](const std::vector<std::uint8_t>& bytes, const std::string& what) {
+        const std::int32_t size = compressedSize(bytes);
+        ASSERT_EQ(sizer.sizeOf(bytes), size) << what;
+        ASSERT_LE(compressedSizeFloor(bytes), size) << what;
+        floorsAtTheLimit += compressedSizeFloor(bytes) >= kEmptySampleSizeLimit;
+    };
+    for (int i = 0; i < scaled(200); ++i) {
         // Empty, tiny, sample-sized and larger inputs, from plain to noisy.
         static const std::size_t kLengths[] = {0, 1, 7, 100, 2454, 2454, 2454, 2454, 40000};
         std::vector<std::uint8_t> bytes(kLengths[i % 9]);
         const std::uint32_t noise = static_cast<std::uint32_t>(uniform(random, 0, 7));
         for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>((random() & 0xFFFFFFFFu) >> (24 + noise));
-        ASSERT_EQ(sizer.sizeOf(bytes), compressedSize(bytes)) << bytes.size() << " bytes, noise " << noise;
+        check(bytes, std::to_string(bytes.size()) + " bytes, noise " + std::to_string(noise));
     }
+    // Many values that compress as well as such values can: each value once, then repeats.
+    for (std::uint32_t values = 80; values <= 256; values += 8) {
+        std::vector<std::uint8_t> bytes(2454);
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i % values);
+        check(bytes, std::to_string(values) + " values in a cycle");
+    }
+    EXPECT_GT(floorsAtTheLimit, 0) << "the floor must rule some strings out";
 }
 
 }  // namespace

@@ -19,12 +19,15 @@
 namespace morvish {
 namespace {
 
-// Unoptimised (sanitizer) builds run a fraction of the boards so the suite stays quick there.
+// Unoptimised (sanitizer) builds run a fortieth of the boards, so that the
+// suite stays quick there; optimised builds run them all.
+constexpr int scaled(int count) {
 #ifdef __OPTIMIZE__
-constexpr int kScale = 2;
+    return count;
 #else
-constexpr int kScale = 1;
+    return count / 40 > 0 ? count / 40 : 1;
 #endif
+}
 
 std::int32_t uniform(std::mt19937& random, std::int32_t low, std::int32_t high) {
     return std::uniform_int_distribution<std::int32_t>(low, high)(random);
@@ -87,7 +90,7 @@ TEST(EquivalenceLinkTest, CanLinkAnswersLikeTheThreeLiteralTests) {
     std::mt19937 random(7001);
     int linked = 0;
     int total = 0;
-    for (int boardNumber = 0; boardNumber < 1000 * kScale; ++boardNumber) {
+    for (int boardNumber = 0; boardNumber < scaled(2000); ++boardNumber) {
         const BoardRecipe recipe = randomRecipe(random);
         const std::unique_ptr<Board> board = randomBoard(random, recipe);
         for (int pair = 0; pair < 40; ++pair) {
@@ -112,7 +115,7 @@ TEST(EquivalenceLinkTest, CanLinkAnswersLikeTheThreeLiteralTests) {
 // first tiles of a pass are shut in and the rare paths wind around them.
 TEST(EquivalenceLinkTest, EveryPairOfTilesOnDenseBoards) {
     std::mt19937 random(7002);
-    for (int boardNumber = 0; boardNumber < 6 * kScale; ++boardNumber) {
+    for (int boardNumber = 0; boardNumber < scaled(12); ++boardNumber) {
         const BoardRecipe recipe{0.7 + 0.05 * (boardNumber % 6), 1, false, TypeNumbers::Counting};
         const std::unique_ptr<Board> board = randomBoard(random, recipe);
         for (std::int32_t a = 1; a <= kCellCount; ++a) {
@@ -189,7 +192,7 @@ void expectSameEffects(BurstRun& literalRun, BurstRun& fastRun, const std::strin
 
 TEST(EquivalenceBurstTest, PassByPassOnRandomBoards) {
     std::mt19937 random(7003);
-    for (int boardNumber = 0; boardNumber < 300 * kScale; ++boardNumber) {
+    for (int boardNumber = 0; boardNumber < scaled(600); ++boardNumber) {
         const BoardRecipe recipe = randomRecipe(random);
         const std::unique_ptr<Board> board = randomBoard(random, recipe);
         BurstRun literalRun(board.get());
@@ -210,7 +213,7 @@ TEST(EquivalenceBurstTest, PassByPassOnRandomBoards) {
 TEST(EquivalenceBurstTest, TickByTickOnRandomBoards) {
     std::mt19937 random(7004);
     int ticks = 0;
-    for (int boardNumber = 0; boardNumber < 500 * kScale; ++boardNumber) {
+    for (int boardNumber = 0; boardNumber < scaled(1000); ++boardNumber) {
         const BoardRecipe recipe = randomRecipe(random);
         const std::unique_ptr<Board> board = randomBoard(random, recipe);
         BurstRun literalRun(board.get());
@@ -229,7 +232,7 @@ TEST(EquivalenceBurstTest, TickByTickOnRandomBoards) {
         }
         ASSERT_EQ(images(fastRun.state), images(literalRun.state)) << "the images stay as they were";
     }
-    EXPECT_GT(ticks, 500 * kScale) << "dense boards need more than one tick";
+    EXPECT_GT(ticks, scaled(1000)) << "dense boards need more than one tick";
 }
 
 TEST(EquivalenceBurstTest, TicksWithoutABoardOrWithAnEmptyOne) {

@@ -189,11 +189,14 @@ std::vector<std::uint8_t> Bitmap::toBmpBytes() const {
 
 void Bitmap::readPixelsBgr(std::int32_t x, std::int32_t y, std::int32_t count, std::uint8_t* out) const {
     if (count <= 0) return;
-    std::memset(out, 0, 3 * static_cast<std::size_t>(count));
-    if (empty_ || y < 0 || y >= height()) return;
-    const std::int64_t from = std::max<std::int64_t>(x, 0);
-    const std::int64_t to = std::min<std::int64_t>(std::int64_t{x} + count, width());
-    if (from >= to) return;
+    const bool rowInside = !empty_ && y >= 0 && y < height();
+    const std::int64_t end = std::int64_t{x} + count;
+    const std::int64_t from = rowInside ? std::min<std::int64_t>(std::max<std::int64_t>(x, 0), end) : end;
+    const std::int64_t to = rowInside ? std::max<std::int64_t>(std::min<std::int64_t>(end, width()), from) : end;
+    // Black before and after the part that lies inside.
+    std::memset(out, 0, static_cast<std::size_t>(3 * (from - x)));
+    std::memset(out + 3 * (to - x), 0, static_cast<std::size_t>(3 * (end - to)));
+    if (from == to) return;
     std::uint8_t* into = out + 3 * (from - x);
     if (bitDepth() == 24) {
         // Stored as blue, green, red already.

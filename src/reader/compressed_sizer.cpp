@@ -43,4 +43,17 @@ std::int32_t CompressedSizer::sizeOf(const std::vector<std::uint8_t>& bytes) {
     return static_cast<std::int32_t>(kPrefixSize + stream_.total_out);
 }
 
+std::int32_t compressedSizeFloor(const std::vector<std::uint8_t>& bytes) {
+    constexpr std::size_t kOneBlockAtMost = 16383;
+    if (bytes.empty() || bytes.size() > kOneBlockAtMost) return 0;
+    std::uint64_t seen[4] = {};
+    for (const std::uint8_t byte : bytes) seen[byte >> 6] |= std::uint64_t{1} << (byte & 63);
+    std::uint32_t values = 0;
+    for (const std::uint64_t word : seen) values += static_cast<std::uint32_t>(__builtin_popcountll(word));
+    // n * floor(log2 n) bits, whole bytes only: never more than the true bound.
+    const std::uint32_t log2Floor = 31 - static_cast<std::uint32_t>(__builtin_clz(values));
+    const std::uint32_t literalBytes = values * log2Floor / 8;
+    return static_cast<std::int32_t>(kPrefixSize + 2 + 4 + literalBytes);
+}
+
 }  // namespace morvish

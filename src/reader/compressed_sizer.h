@@ -28,4 +28,12 @@ private:
     std::vector<std::uint8_t> output_;
 };
 
+// A lower bound of compressedSize(bytes), found without compressing: 0 where
+// it makes no claim. Each different byte value first turns up as a literal of
+// the deflate stream, and a string of fewer than 16384 bytes is a single block
+// at zlib's default settings, with one prefix code for all its literals; n
+// different literals under one prefix code take at least n * log2(n) bits.
+// Add the 8-byte prefix, the 2-byte zlib header and the 4-byte checksum.
+std::int32_t compressedSizeFloor(const std::vector<std::uint8_t>& bytes);
+
 }  // namespace morvish

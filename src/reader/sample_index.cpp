@@ -22,20 +22,19 @@ std::uint64_t mix(std::uint64_t lane, std::uint64_t word) {
 }  // namespace
 
 std::uint64_t sampleHash(const TileImage& sample) {
-    // Four independent lanes, so that the multiplications overlap.
-    std::uint64_t lanes[4] = {1, 2, 3, 4};
+    // One 8-byte word in every 32 bytes, in two lanes so that the
+    // multiplications overlap: every sample row is looked at, and samples that
+    // differ only elsewhere merely share a hash.
+    std::uint64_t lanes[2] = {sample.size(), 1};
     const std::uint8_t* at = sample.data();
     std::size_t left = sample.size();
-    for (; left >= 32; left -= 32, at += 32) {
-        for (int i = 0; i < 4; ++i) lanes[i] = mix(lanes[i], load64(at + 8 * i));
+    for (; left >= 64; left -= 64, at += 64) {
+        lanes[0] = mix(lanes[0], load64(at));
+        lanes[1] = mix(lanes[1], load64(at + 32));
     }
-    std::uint64_t hash = sample.size();
-    for (; left >= 8; left -= 8, at += 8) hash = mix(hash, load64(at));
     std::uint64_t tail = 0;
-    if (left != 0) std::memcpy(&tail, at, left);
-    hash = mix(hash, tail);
-    for (const std::uint64_t lane : lanes) hash = mix(hash, lane);
-    return hash;
+    if (left != 0) std::memcpy(&tail, at, left < 8 ? left : 8);
+    return mix(mix(lanes[0], tail), lanes[1]);
 }
 
 std::int32_t SampleIndex::findOrAdd(const Board& board, std::int32_t index, const TileImage& sample) {

@@ -26,7 +26,7 @@ private:
     std::array<Entry, kSize> entries_{};
 };
 
-// A 64-bit hash of every byte of the sample.
+// A 64-bit hash of a quarter of the sample's bytes, spread over all its rows.
 std::uint64_t sampleHash(const TileImage& sample);
 
 }  // namespace morvish

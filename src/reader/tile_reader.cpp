@@ -3,7 +3,8 @@
 //   - a sample is cut from the screen image a row at a time, straight into the
 //     cell's image, instead of pixel by pixel through a sample Bitmap;
 //   - a sample is compressed only while there is no empty template, the only
-//     time the size can matter, and then with one zlib state for the whole read;
+//     time the size can matter, and only when it has few enough different byte
+//     values to measure below the limit; then with one zlib state for the read;
 //   - a tile's earlier twin is found through an index of this read's samples
 //     instead of a comparison with every earlier cell.
 #include "reader/tile_reader.h"
@@ -52,13 +53,16 @@ void cutSample(const Bitmap* screen, std::int32_t column, std::int32_t row, Tile
         return;
     }
     const TileImage& blank = blankTileImage();
-    out.assign(blank.begin(), blank.end());
     const std::size_t pixelsAt = blank.size() - static_cast<std::size_t>(kSampleHeight) * kSampleRowBytes;
+    out.resize(blank.size());
+    std::memcpy(out.data(), blank.data(), pixelsAt);
     const std::int32_t x0 = sampleLeft(column);
     const std::int32_t y0 = sampleTop(row);
+    constexpr std::size_t kPixelBytes = 3 * static_cast<std::size_t>(kSampleWidth);
     for (std::int32_t l = 0; l < kSampleHeight; ++l) {
         std::uint8_t* bytes = out.data() + pixelsAt + static_cast<std::size_t>(kSampleHeight - 1 - l) * kSampleRowBytes;
         screen->readPixelsBgr(x0, y0 + l, kSampleWidth, bytes);
+        std::memset(bytes + kPixelBytes, 0, kSampleRowBytes - kPixelBytes);
     }
 }
 
@@ -95,7 +99,8 @@ void readCells(ReaderState& reader, SolverState& solver) {
             // The cell's old image goes; its storage takes the new sample.
             TileImage& sample = cell.image ? *cell.image : cell.image.emplace();
             takeSample(reader, column, row, sample);
-            if (reader.emptyTemplate.empty()) {
+            // A sample with too many different byte values cannot measure below the limit.
+            if (reader.emptyTemplate.empty() && isPlainEnoughForTemplate(compressedSizeFloor(sample))) {
                 if (!sizer) sizer.emplace();
                 if (isPlainEnoughForTemplate(sizer->sizeOf(sample))) reader.emptyTemplate = sample;
             }

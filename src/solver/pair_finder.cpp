@@ -9,21 +9,23 @@ namespace {
 constexpr std::uint32_t kFullRow = (1u << kColumns) - 1u;
 
 CellPos positionOf(std::int32_t slot) { return {slot % kColumns + 1, slot / kColumns + 1}; }
+std::int32_t slotOf(CellPos position) { return flatIndex(position) - 1; }
 
+// Whether the tile is marked in the per-row masks of tiles with an empty neighbour.
 bool isOpen(const std::array<std::uint32_t, kRows>& open, CellPos position) {
     return (open[static_cast<std::size_t>(position.row - 1)] >> (position.column - 1) & 1u) != 0;
 }
-std::int32_t slotOf(CellPos position) { return flatIndex(position) - 1; }
 
 // The last tile seen of each type while the board is walked backwards; type
 // identifiers are any non-zero numbers, so they are hashed.
 class LastOfType {
 public:
-    std::uint8_t& operator[](std::int32_t typeId) {
+    // The slot of the last tile seen of the type; `none` before the first.
+    std::uint8_t& of(std::int32_t typeId, std::uint8_t none) {
         std::uint32_t at = static_cast<std::uint32_t>(typeId) * 2654435761u >> (32 - kBits);
         while (entries_[at].used && entries_[at].typeId != typeId) at = (at + 1) & (kSize - 1);
         Entry& entry = entries_[at];
-        if (!entry.used) entry = {typeId, 0xFF, true};
+        if (!entry.used) entry = {typeId, none, true};
         return entry.slot;
     }
 
@@ -52,7 +54,7 @@ void PairFinder::chainSameTypes() {
         nextOfType_[slot] = kNoSlot;
         previousOfType_[slot] = kNoSlot;
         if (typeIds_[slot] == 0) continue;
-        Slot& next = later[typeIds_[slot]];
+        Slot& next = later.of(typeIds_[slot], kNoSlot);
         nextOfType_[slot] = next;
         if (next != kNoSlot) previousOfType_[next] = static_cast<Slot>(slot);
         next = static_cast<Slot>(slot);
@@ -98,12 +100,16 @@ bool PairFinder::partnerOf(Slot first, const std::array<std::uint32_t, kRows>& o
     if (nextOfType_[first] == kNoSlot) return false;
     const CellPos position = positionOf(first);
     const std::int32_t typeId = typeIds_[first];
-    // A neighbour needs no empty cell in between: the right one comes first, then the lower one.
-    const bool rightSame = position.column < kColumns && typeIds_[first + 1] == typeId;
-    const bool lowerSame = position.row < kRows && typeIds_[first + kColumns] == typeId;
-    if (rightSame || !isOpen(open, position)) {
-        if (rightSame || lowerSame) partner = static_cast<Slot>(rightSame ? first + 1 : first + kColumns);
-        return rightSame || lowerSame;
+    // The right neighbour is the earliest possible partner, and neighbours always link.
+    if (position.column < kColumns && typeIds_[first + 1] == typeId) {
+        partner = static_cast<Slot>(first + 1);
+        return true;
+    }
+    // Without an empty neighbour, the lower neighbour is the only partner left.
+    if (!isOpen(open, position)) {
+        const bool lowerSame = position.row < kRows && typeIds_[first + kColumns] == typeId;
+        if (lowerSame) partner = static_cast<Slot>(first + kColumns);
+        return lowerSame;
     }
     const TileRuns runs = runsOf(empty_, position);
     for (Slot next = nextOfType_[first]; next != kNoSlot; next = nextOfType_[next]) {
@@ -122,7 +128,6 @@ void PairFinder::removePair(CellPos first, CellPos second) {
     removeTile(static_cast<Slot>(slotOf(first)));
     removeTile(static_cast<Slot>(slotOf(second)));
 }
-
 
 void PairFinder::removeTile(Slot slot) {
     const Slot next = nextOfType_[slot];

@@ -2,7 +2,8 @@
 // order that links to a later tile of its type, with its earliest such
 // partner) without testing every tile against every later one:
 //   - a tile with no empty neighbour can only link to a neighbour, so only
-//     tiles next to an empty cell or next to a tile of their own type are tried;
+//     tiles next to an empty cell or next to a tile of their own type are tried
+//     as first cells, and such a partner only as the first cell's neighbour;
 //   - each tile's later partners are chained in flat-index order;
 //   - the link rule runs over bit masks of the empty cells.
 // It holds a working copy of the board's types, so it is built once for a tick

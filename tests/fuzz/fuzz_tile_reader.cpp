@@ -1,7 +1,9 @@
 // The tile reader on arbitrary captures, several reads in a row on one state:
 // raw BMP bytes put where a capture lands, game windows of any size and content
 // shown through the fake, and failed captures. After every read the board must
-// be consistent, and an empty template once set must never change.
+// be consistent, an empty template once set must never change, and the board
+// must be the one the step-by-step reference reader makes of the same capture
+// (and the burst that follows must click what the reference burst clicks).
 //
 // Input: up to kMaxReads records, each starting with an operation byte:
 //   raw     u16 length, then that many bytes of BMP file
@@ -20,10 +22,12 @@
 #include "fuzz_check.h"
 #include "reader/bitmap.h"
 #include "reader/compressed_size.h"
+#include "reader/literal_tile_reader.h"
 #include "reader/reader_state.h"
 #include "reader/tile_reader.h"
 #include "solver/burst.h"
 #include "solver/link_test.h"
+#include "solver/literal_burst.h"
 #include "solver/solver_state.h"
 #include "support/synthetic_capture.h"
 
@@ -73,24 +77,18 @@ private:
     std::size_t left_;
 };
 
-// The steps of readBoard that follow the capture, for bytes that no capture
-// through the fake would produce.
-void readCapturedBytes(ReaderState& reader, SolverState& solver, const std::vector<std::uint8_t>& bytes) {
-    reader.screenImage->loadBmp(bytes);
-    solver.typeCounter = 0;
-    for (std::int32_t row = 1; row <= kRows; ++row) {
-        for (std::int32_t column = 1; column <= kColumns; ++column) {
-            const TileImage sample = sampleCell(reader, column, row);
-            if (sample == reader.emptyTemplate) {
-                Cell& cell = solver.board->cell(CellPos{column, row});
-                cell.typeId = 0;
-                cell.image = sample;
-            } else {
-                assignTileType(solver, flatIndex(column, row), sample);
-            }
-        }
+// The reader's state and the board it fills.
+struct Run {
+    Run() {
+        reader.screenImage = std::make_unique<Bitmap>();
+        createBoard(solver);
+        solver.burstTimer.window = kTimerWindow;
     }
-}
+    ~Run() { releaseBoard(solver); }
+
+    ReaderState reader;
+    SolverState solver;
+};
 
 std::size_t sampleLength(std::uint16_t depth) {
     const std::size_t table = bmp::isPalettized(depth) ? (std::size_t{1} << depth) * bmp::kColourEntrySize : 0;
@@ -148,41 +146,70 @@ void checkSamples(const SolverState& solver, const Picture& picture) {
     }
 }
 
-// The burst, tick by tick until it stops: pairs of one type disappear, and no
-// linkable pair is left when it stops.
-void burstToCompletion(fake::FakePlatform& platform, SolverState& solver) {
-    std::vector<std::int32_t> before(kCellCount + 1);
-    for (std::int32_t index = 1; index <= kCellCount; ++index) before[index] = solver.board->cell(index).typeId;
+// The fast reader and the step-by-step reference agree on everything a read leaves.
+void checkSameAsReference(const Run& run, const Run& reference) {
+    require(run.reader.emptyTemplate == reference.reader.emptyTemplate, "the reference reader keeps the same template");
+    require(run.solver.typeCounter == reference.solver.typeCounter, "the reference reader finds as many kinds");
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        const Cell& cell = run.solver.board->cell(index);
+        const Cell& expected = reference.solver.board->cell(index);
+        require(cell.typeId == expected.typeId, "the reference reader gives every cell the same typeId");
+        require(cell.image == expected.image, "the reference reader gives every cell the same image");
+    }
+}
 
+using TickHandler = void (*)(Platform&, SolverState&);
+
+// Ticks until the burst timer stops; what the burst posted.
+std::vector<fake::PostedMessage> runBurst(fake::FakePlatform& platform, SolverState& solver, TickHandler onTick) {
+    platform.posted.clear();
     armBurstTimer(platform, solver);
     int ticks = 0;
     while (platform.timerRunning(kTimerWindow, kBurstTimerId)) {
         require(++ticks <= kMaxBurstTicks, "a burst stops within a few ticks");
-        onBurstTick(platform, solver);
+        onTick(platform, solver);
     }
+    std::vector<fake::PostedMessage> posted;
+    posted.swap(platform.posted);
+    return posted;
+}
 
+// The burst on what was read, and the reference burst on the reference's board:
+// pairs of one type disappear, no linkable pair is left, and both click alike.
+void burstBoth(fake::FakePlatform& platform, Run& run, Run& reference, WindowHandle target) {
+    const Board before = *run.solver.board;
+    run.solver.targetWindow = target;
+    reference.solver.targetWindow = target;
+    const std::vector<fake::PostedMessage> clicks = runBurst(platform, run.solver, onBurstTick);
+    const std::vector<fake::PostedMessage> expected = runBurst(platform, reference.solver, literal::onBurstTick);
+    require(clicks == expected, "the burst posts what the reference burst posts");
+
+    const Board& board = *run.solver.board;
     std::map<std::int32_t, int> removed;
     for (std::int32_t index = 1; index <= kCellCount; ++index) {
-        const std::int32_t after = solver.board->cell(index).typeId;
-        require(after == before[index] || after == 0, "a burst only empties cells");
-        if (after != before[index]) ++removed[before[index]];
+        const std::int32_t after = board.cell(index).typeId;
+        require(after == reference.solver.board->cell(index).typeId, "the reference burst leaves the same board");
+        require(after == before.cell(index).typeId || after == 0, "a burst only empties cells");
+        if (after != before.cell(index).typeId) ++removed[before.cell(index).typeId];
     }
     for (const auto& [type, count] : removed) require(count % 2 == 0, "tiles are removed in pairs");
 
     for (std::int32_t first = 1; first <= kCellCount; ++first) {
-        const std::int32_t type = solver.board->cell(first).typeId;
+        const std::int32_t type = board.cell(first).typeId;
         if (type == 0) continue;
         const CellPos from{(first - 1) % kColumns + 1, (first - 1) / kColumns + 1};
-        for (const CellPos& partner : collectPartners(*solver.board, first, type)) {
-            require(!canLink(*solver.board, from, partner), "no linkable pair is left when the burst stops");
+        for (const CellPos& partner : collectPartners(board, first, type)) {
+            require(!canLink(board, from, partner), "no linkable pair is left when the burst stops");
         }
     }
-    platform.posted.clear();
 }
 
+// Bytes that no capture through the fake would produce, put where readBoard
+// puts a capture, and read from there as readBoard does.
 void readRaw(Input& input, ReaderState& reader, SolverState& solver) {
     const std::vector<std::uint8_t> bytes = input.bytes(input.u16());
-    readCapturedBytes(reader, solver, bytes);
+    reader.screenImage->loadBmp(bytes);
+    readCells(reader, solver);
     Bitmap alone;
     const bool acceptable = alone.loadBmp(bytes);
     require(reader.screenImage->empty() == !acceptable, "the screen image holds exactly the acceptable captures");
@@ -259,13 +286,12 @@ void readFailed(Input& input, fake::FakePlatform& platform, ReaderState& reader,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input input(data, size);
     fake::FakePlatform platform;
-    ReaderState reader;
-    reader.screenImage = std::make_unique<Bitmap>();
-    SolverState solver;
-    createBoard(solver);
-    solver.burstTimer.window = kTimerWindow;
+    Run run;
+    Run reference;
 
     for (int read = 0; read < kMaxReads && !input.done(); ++read) {
+        ReaderState& reader = run.reader;
+        SolverState& solver = run.solver;
         const TileImage templateBefore = reader.emptyTemplate;
         Shown shown;
         switch (input.byte() % 3) {
@@ -274,13 +300,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             default: readFailed(input, platform, reader, solver); break;
         }
         checkBoard(reader, solver, templateBefore);
-        if (shown.burst) {
-            solver.targetWindow = shown.window;
-            burstToCompletion(platform, solver);
-        }
+
+        // The reference reads the same capture into its own state.
+        reference.reader.screenImage = std::make_unique<Bitmap>(*reader.screenImage);
+        literal::readCells(reference.reader, reference.solver);
+        checkSameAsReference(run, reference);
+
+        if (shown.burst) burstBoth(platform, run, reference, shown.window);
         if (shown.window != kNoWindow) platform.removeWindow(shown.window);
         platform.calls.clear();
     }
-    releaseBoard(solver);
     return 0;
 }

@@ -2,8 +2,14 @@
 // dealt board (or meets a closed window, a failed conversion, a shrunken or
 // empty window, a new background), the burst runs until its timer stops, and a
 // second Home press reads the cleared board. The heap in use must come back to
-// the same size after every stretch of cycles; a leak shows there and, under
+// the same size at every measuring point; a leak shows there and, under
 // LeakSanitizer, at exit.
+//
+// Most cycles show a window of the board's top-left corner only (3 x 3 cells),
+// so that its capture stays small: every step of a read still runs, with the
+// cells outside the window reading black, and the soak finishes in about a
+// minute under AddressSanitizer. Every kFullBoardEvery-th cycle, and every
+// measuring cycle, shows the whole 600 x 570 window.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +18,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -48,14 +55,20 @@ using synthetic::Picture;
 constexpr int kCycles = 10000;
 constexpr int kWarmUpCycles = 500;
 constexpr int kMeasureEvery = 500;
+constexpr int kFullBoardEvery = 100;
 // The state at a measuring point is the same every time, so the heap in use
 // should match to the byte; this leaves room for allocator bookkeeping only.
 // A leak of 8 bytes a cycle would exceed it.
 constexpr std::size_t kHeapGrowthLimit = 64 * 1024;
 constexpr int kMaxBurstTicks = 4;  // 104 pairs at most, 88 per tick
 constexpr int kTileKinds = 24;
-constexpr std::int32_t kWindowWidth = 600;
-constexpr std::int32_t kWindowHeight = 570;
+constexpr std::int32_t kFullWidth = 600;
+constexpr std::int32_t kFullHeight = 570;
+// Columns 1..3 and rows 1..3: the third sample ends at x 101 and y 284.
+constexpr std::int32_t kCornerColumns = 3;
+constexpr std::int32_t kCornerRows = 3;
+constexpr std::int32_t kCornerWidth = 102;
+constexpr std::int32_t kCornerHeight = 285;
 constexpr std::uint32_t kBackgrounds[] = {0x2F4F6F, 0x6F4F2F, 0x305030};
 constexpr int kCyclesPerBackground = 1000;
 
@@ -75,19 +88,22 @@ std::size_t residentBytes() {
     return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
-std::string megabytes(std::size_t bytes) { return std::to_string(bytes / 1024.0 / 1024.0).substr(0, 6) + " MB"; }
+std::string megabytes(std::size_t bytes) { return std::to_string(bytes / 1024.0 / 1024.0).substr(0, 5) + " MB"; }
 
-// What one cycle does to the game window before the Home press.
-enum class Scene { Board, WindowClosed, ConversionFails, Shrunken, NoArea };
+// What one cycle does to the game window before the first Home press.
+enum class Scene { FullBoard, Corner, WindowClosed, ConversionFails, Shrunken, NoArea };
 
-Scene drawScene(std::mt19937& random, bool measuringCycle) {
-    if (measuringCycle) return Scene::Board;  // the same state at every measuring point
+Scene drawScene(int cycle, std::mt19937& random) {
+    // The same state at every measuring point, and a whole board now and then.
+    if (cycle == 0 || cycle % kMeasureEvery == kMeasureEvery - 1 || cycle % kFullBoardEvery == 0) {
+        return Scene::FullBoard;
+    }
     const int roll = static_cast<int>(random() % 100);
     if (roll < 8) return Scene::WindowClosed;
     if (roll < 14) return Scene::ConversionFails;
     if (roll < 18) return Scene::Shrunken;
     if (roll < 20) return Scene::NoArea;
-    return Scene::Board;
+    return Scene::Corner;
 }
 
 class SoakTest : public testing::Test {
@@ -104,44 +120,60 @@ protected:
         other.title = "notes.txt - Notepad";
         other.rect = {0, 0, 640, 480};
         platform.addWindow(other);
-        showGame();
+        openGame();
+        // Made before the first measurement, so that the heap does not grow when the background changes.
+        for (std::uint32_t background : kBackgrounds) {
+            clearedPictures.emplace(std::make_pair(kFullWidth, background), Picture(kFullWidth, kFullHeight, background));
+            clearedPictures.emplace(std::make_pair(kCornerWidth, background),
+                                    Picture(kCornerWidth, kCornerHeight, background));
+        }
     }
 
     ~SoakTest() override { exitCleanup(state); }
 
-    void showGame() {
+    // The game window, topmost.
+    void openGame() {
         fake::FakeWindow game;
         game.className = "GameBoard";
         game.title = "QQ\xD3\xCE\xCF\xB7 - " + kGameTitleFragment;  // QQ游戏 - 连连看角色
-        game.rect = {40, 30, 40 + kWindowWidth, 30 + kWindowHeight};
         game.clientOrigin = {43, 56};
         gameWindow = platform.addWindow(game);
         platform.zOrder.erase(std::find(platform.zOrder.begin(), platform.zOrder.end(), gameWindow));
         platform.zOrder.insert(platform.zOrder.begin(), gameWindow);
     }
 
-    // Up to 104 pairs of kTileKinds kinds on random cells; how many kinds were used.
-    int dealBoard(Picture& picture, std::mt19937& random) {
-        std::vector<std::int32_t> cells(kCellCount);
-        for (std::int32_t i = 0; i < kCellCount; ++i) cells[i] = i + 1;
-        std::shuffle(cells.begin(), cells.end(), random);
-        const int pairs = static_cast<int>(random() % (kCellCount / 2 + 1));
-        std::set<std::uint32_t> kinds;
-        for (int pair = 0; pair < pairs; ++pair) {
-            const std::uint32_t kind = 1 + random() % kTileKinds;
-            kinds.insert(kind);
-            for (int half = 0; half < 2; ++half) {
-                const std::int32_t index = cells[static_cast<std::size_t>(2 * pair + half)];
-                picture.drawTile(CellPos{(index - 1) % kColumns + 1, (index - 1) / kColumns + 1}, kind);
-            }
-        }
-        return static_cast<int>(kinds.size());
-    }
-
+    // The window shows `picture`, as wide and tall as the picture. The window's
+    // pixel storage is reused, so the soak allocates nothing large of its own.
     void show(const Picture& picture) {
         fake::FakeWindow& game = platform.window(gameWindow);
         game.rect = {40, 30, 40 + picture.width(), 30 + picture.height()};
         game.pixels = picture.pixels();
+    }
+
+    // The picture once every tile is gone, for a full or a corner window.
+    const Picture& cleared(std::int32_t width, std::uint32_t background) const {
+        return clearedPictures.at(std::make_pair(width, background));
+    }
+
+    // A fresh deal into `picture` (cleared first): random pairs of kTileKinds
+    // kinds on random cells of the first `columns` x `rows`. Returns the kinds used.
+    int deal(Picture& picture, const Picture& clearedPicture, std::int32_t columns, std::int32_t rows,
+             std::mt19937& random) {
+        picture = clearedPicture;
+        std::vector<CellPos> cells;
+        for (std::int32_t row = 1; row <= rows; ++row) {
+            for (std::int32_t column = 1; column <= columns; ++column) cells.push_back(CellPos{column, row});
+        }
+        std::shuffle(cells.begin(), cells.end(), random);
+        const auto pairs = random() % (cells.size() / 2 + 1);
+        std::set<std::uint32_t> kinds;
+        for (std::size_t pair = 0; pair < pairs; ++pair) {
+            const std::uint32_t kind = 1 + random() % kTileKinds;
+            kinds.insert(kind);
+            picture.drawTile(cells[2 * pair], kind);
+            picture.drawTile(cells[2 * pair + 1], kind);
+        }
+        return static_cast<int>(kinds.size());
     }
 
     void pressHome() { onHotkey(state, state.hotkeyId, 0); }
@@ -154,7 +186,7 @@ protected:
         }
     }
 
-    // The fake records every call; a soak must not measure its own records.
+    // The fake records every call; the soak must not measure its own records.
     void forgetRecords() {
         std::vector<fake::RecordedCall>().swap(platform.calls);
         std::vector<fake::PostedMessage>().swap(platform.posted);
@@ -163,6 +195,9 @@ protected:
     fake::FakePlatform platform;
     ProcessState state;
     WindowHandle gameWindow = 0;
+    Picture fullBoard{kFullWidth, kFullHeight, 0};
+    Picture corner{kCornerWidth, kCornerHeight, 0};
+    std::map<std::pair<std::int32_t, std::uint32_t>, Picture> clearedPictures;
 };
 
 TEST_F(SoakTest, TenThousandSolvingRunsKeepTheHeapFlat) {
@@ -172,40 +207,44 @@ TEST_F(SoakTest, TenThousandSolvingRunsKeepTheHeapFlat) {
     std::size_t heapLast = 0;
     std::size_t residentAfterWarmUp = 0;
     std::size_t residentPeak = 0;
-    int windowsClosed = 0;
-    int failedCaptures = 0;
+    std::map<Scene, int> scenes;
 
     for (int cycle = 0; cycle < kCycles; ++cycle) {
-        const bool measuring = cycle % kMeasureEvery == kMeasureEvery - 1;
-        const Scene scene = cycle == 0 ? Scene::Board : drawScene(random, measuring);
+        const Scene scene = drawScene(cycle, random);
+        ++scenes[scene];
         const std::uint32_t background = kBackgrounds[cycle / kCyclesPerBackground % 3];
+        const bool full = scene == Scene::FullBoard;
+        const Picture& clearedPicture = cleared(full ? kFullWidth : kCornerWidth, background);
 
-        Picture picture(kWindowWidth, kWindowHeight, background);
-        if (scene == Scene::Shrunken) picture = Picture(1 + random() % 400, 1 + random() % 300, background);
-        if (scene == Scene::NoArea) picture = Picture(0, 0, background);
-        const int kinds = dealBoard(picture, random);
+        Picture& picture = full ? fullBoard : corner;
+        const int kinds = full ? deal(picture, clearedPicture, kColumns, kRows, random)
+                               : deal(picture, clearedPicture, kCornerColumns, kCornerRows, random);
         show(picture);
-        if (scene == Scene::WindowClosed) {
-            platform.removeWindow(gameWindow);
-            ++windowsClosed;
+        fake::FakeWindow& game = platform.window(gameWindow);
+        if (scene == Scene::Corner) game.rect.bottom = game.rect.top + 186 + static_cast<std::int32_t>(random() % 100);
+        if (scene == Scene::Shrunken) {
+            game.rect.right = game.rect.left + 1 + static_cast<std::int32_t>(random() % kCornerWidth);
+            game.rect.bottom = game.rect.top + 1 + static_cast<std::int32_t>(random() % kCornerHeight);
         }
+        if (scene == Scene::NoArea) game.rect.bottom = game.rect.top;
+        if (scene == Scene::WindowClosed) platform.removeWindow(gameWindow);
         platform.getDIBitsFails = scene == Scene::ConversionFails;
-        if (scene != Scene::Board && scene != Scene::Shrunken) ++failedCaptures;
 
         pressHome();
-        const bool plainBoard = scene == Scene::Board && background == kBackgrounds[0];
-        if (plainBoard) {
+        // On the first background every empty cell shows the empty template.
+        const bool checkable = full && background == kBackgrounds[0];
+        if (checkable) {
             ASSERT_EQ(state.solver.typeCounter, kinds) << "cycle " << cycle;
         }
         burstToCompletion();
         if (HasFatalFailure()) return;
 
-        // The game after the burst: every tile gone, the background left.
-        if (scene == Scene::WindowClosed) showGame();
+        // The game once the burst has cleared it: the background alone.
+        if (scene == Scene::WindowClosed) openGame();
         platform.getDIBitsFails = false;
-        show(Picture(kWindowWidth, kWindowHeight, background));
+        show(clearedPicture);
         pressHome();
-        if (plainBoard) {
+        if (checkable) {
             ASSERT_EQ(state.solver.typeCounter, 0) << "cycle " << cycle;
         }
         burstToCompletion();
@@ -213,7 +252,7 @@ TEST_F(SoakTest, TenThousandSolvingRunsKeepTheHeapFlat) {
         forgetRecords();
         ASSERT_EQ(platform.liveGdiObjects(), 0u) << "cycle " << cycle;
 
-        if (measuring && cycle >= kWarmUpCycles) {
+        if (cycle >= kWarmUpCycles && cycle % kMeasureEvery == kMeasureEvery - 1) {
             heapLast = heapInUse();
             if (heapAfterWarmUp == 0) {
                 heapAfterWarmUp = heapLast;
@@ -225,12 +264,12 @@ TEST_F(SoakTest, TenThousandSolvingRunsKeepTheHeapFlat) {
     }
 
     const std::size_t residentFinal = residentBytes();
-    std::cout << "soak: " << kCycles << " cycles (" << windowsClosed << " with the window closed, " << failedCaptures
-              << " failed captures)\n"
-              << "soak: heap in use after warm-up " << megabytes(heapAfterWarmUp) << ", peak " << megabytes(heapPeak)
-              << ", final " << megabytes(heapLast) << " (" << static_cast<long long>(heapLast) -
-                                                                 static_cast<long long>(heapAfterWarmUp)
-              << " bytes grown)\n"
+    std::cout << "soak: " << kCycles << " cycles: " << scenes[Scene::FullBoard] << " whole boards, "
+              << scenes[Scene::Corner] << " corners, " << scenes[Scene::Shrunken] << " shrunken windows, "
+              << scenes[Scene::WindowClosed] << " closed windows, " << scenes[Scene::ConversionFails]
+              << " failed conversions, " << scenes[Scene::NoArea] << " windows without area\n"
+              << "soak: heap in use after warm-up " << heapAfterWarmUp << " bytes, peak " << heapPeak << ", final "
+              << heapLast << " (" << megabytes(heapLast) << ")\n"
               << "soak: resident after warm-up " << megabytes(residentAfterWarmUp) << ", peak "
               << megabytes(std::max(residentPeak, residentFinal)) << ", final " << megabytes(residentFinal) << "\n";
     EXPECT_LE(heapPeak, heapAfterWarmUp + kHeapGrowthLimit);

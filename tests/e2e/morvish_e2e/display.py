@@ -30,14 +30,24 @@ class Xvfb:
 
     @staticmethod
     def _came_up(process, number):
+        """Our server answers on the display. The lock file must name our process: when two
+        runs race for one number, the loser's server exits while the winner's answers."""
         deadline = time.monotonic() + 15
+        lock = Path(f"/tmp/.X{number}-lock")
         while time.monotonic() < deadline:
             if process.poll() is not None:
                 return False
-            probe = subprocess.run(["xdpyinfo", "-display", f":{number}"], stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-            if probe.returncode == 0:
-                return True
+            try:
+                owner = int(lock.read_text().strip() or 0)
+            except (FileNotFoundError, ValueError):
+                owner = 0
+            if owner == process.pid:
+                probe = subprocess.run(["xdpyinfo", "-display", f":{number}"], stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+                if probe.returncode == 0:
+                    return True
+            elif owner:
+                return False
             time.sleep(0.05)
         return False
 

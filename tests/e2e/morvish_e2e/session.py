@@ -101,6 +101,9 @@ class Session:
             self.tray = Tray(self.x, self.dir)
             self._stack.callback(self.tray.stop)
         self.probe = Probe(self.prefix, config.TOOLS / config.PROBE_EXE)
+        # Bring up the prefix's wineserver and desktop shell (explorer.exe, which also hosts the
+        # notification area) before the programs under test, so that no test races them.
+        self.probe.wait_find(cls="Shell_TrayWnd", timeout=60)
         self.program = copy_program(config.DIST, self.dir / "program") if self.copy_program else config.DIST
 
     def __exit__(self, exc_type, exc, traceback):
