@@ -16,7 +16,7 @@ if os.environ.get("DISPLAY") and not os.environ.get("MORVISH_E2E_DISPLAY"):
 from morvish_e2e import config  # noqa: E402
 from morvish_e2e.session import Session  # noqa: E402
 from morvish_e2e.steps import press_home, start_game, start_morvish  # noqa: E402
-from morvish_e2e.waiting import E2EFailure, wait_until, wait_until_stable  # noqa: E402
+from morvish_e2e.waiting import E2EFailure, wait_until  # noqa: E402
 
 SEED = int(os.environ.get("MORVISH_DEMO_SEED", "1"))
 OUT = config.ROOT / "build" / "demo"
@@ -35,10 +35,6 @@ def game_position(x):
     return left, top
 
 
-def settled_picture(session, area):
-    return wait_until_stable(lambda: session.x.pixels(area), 0.3, 20, "the game window's picture")
-
-
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     with Session("demo", copy_program=False) as session:
@@ -48,7 +44,7 @@ def main():
         session.x.focus(game.xid)
         session.x.raise_window(game.xid)
         area = session.x.geometry(game.xid)
-        settled_picture(session, area)
+        game.wait_painted()
         session.x.screenshot(OUT / "before.png", crop=area)
 
         sent = press_home(session, game.xid, raise_xid=game.xid)
@@ -57,7 +53,7 @@ def main():
         except E2EFailure:
             pass  # reported below as nothing removed
         played = game.wait_settled(quiet=1.5, timeout=120)
-        settled_picture(session, area)
+        game.wait_painted()
         session.x.screenshot(OUT / "after.png", crop=area)
         if not morvish.alive():
             say("Morvish ended during the run")

@@ -1,7 +1,8 @@
 // loadBmp on arbitrary bytes, then every other Bitmap operation on whatever it
 // accepted. An accepted image keeps its header, colour table and rows byte for
-// byte, serializes to a BMP that loads back to the same image, and changes
-// exactly one pixel's bits on a successful setPixel.
+// byte, serializes to a BMP that loads back to the same image, reads the same
+// a row at a time as pixel by pixel, and changes exactly one pixel's bits on a
+// successful setPixel.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -145,6 +146,29 @@ void checkOutside(Bitmap& bitmap, const Layout& layout) {
     require(bitmap.toBmpBytes() == before, "refused writes change nothing");
 }
 
+// A row at a time reads what getPixel reads pixel by pixel, black outside,
+// for runs that start and end inside, before and after the image.
+void checkRowReads(const Bitmap& bitmap, const Layout& layout, Lcg& random) {
+    constexpr int kRuns = 8;
+    constexpr std::int32_t kMaxRun = 64;
+    std::vector<std::uint8_t> row(3 * kMaxRun + 3, 0xAA);
+    for (int run = 0; run < kRuns; ++run) {
+        const auto x = static_cast<std::int32_t>(random.next() % (static_cast<std::uint32_t>(layout.width) + 20)) - 10;
+        const auto y = static_cast<std::int32_t>(random.next() % (static_cast<std::uint32_t>(layout.height) + 4)) - 2;
+        const auto count = static_cast<std::int32_t>(random.next() % (kMaxRun + 1));
+        std::fill(row.begin(), row.end(), 0xAA);
+        bitmap.readPixelsBgr(x, y, count, row.data());
+        for (std::int32_t i = 0; i < count; ++i) {
+            const std::uint32_t colour = bitmap.getPixel(x + i, y);
+            const std::uint8_t* bgr = row.data() + 3 * i;
+            require(bgr[0] == (colour >> 16 & 0xFF) && bgr[1] == (colour >> 8 & 0xFF) && bgr[2] == (colour & 0xFF),
+                    "readPixelsBgr reads what getPixel reads");
+        }
+        require(std::all_of(row.begin() + 3 * count, row.end(), [](std::uint8_t b) { return b == 0xAA; }),
+                "readPixelsBgr writes 3 bytes a pixel and no more");
+    }
+}
+
 // The colour getPixel gives back after setPixel stored `colour`.
 std::uint32_t storedColour(std::uint16_t depth, std::uint32_t colour) {
     colour &= 0xFFFFFF;
@@ -223,6 +247,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     checkOutside(bitmap, layout);
     Lcg random(input);
+    checkRowReads(bitmap, layout, random);
     checkSetPixel(bitmap, random);
 
     const std::vector<std::uint8_t> edited = bitmap.toBmpBytes();

@@ -76,7 +76,10 @@ std::size_t heapInUse() {
 #ifdef MORVISH_SOAK_ASAN
     return __sanitizer_get_current_allocated_bytes();
 #else
-    return mallinfo2().uordblks;
+    // Blocks from the heap and blocks mapped on their own: glibc moves large
+    // blocks from one to the other as its mapping threshold adapts.
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 #endif
 }
 
@@ -252,7 +255,7 @@ TEST_F(SoakTest, TenThousandSolvingRunsKeepTheHeapFlat) {
         forgetRecords();
         ASSERT_EQ(platform.liveGdiObjects(), 0u) << "cycle " << cycle;
 
-        if (cycle >= kWarmUpCycles && cycle % kMeasureEvery == kMeasureEvery - 1) {
+        if (cycle + 1 >= kWarmUpCycles && (cycle + 1) % kMeasureEvery == 0) {
             heapLast = heapInUse();
             if (heapAfterWarmUp == 0) {
                 heapAfterWarmUp = heapLast;

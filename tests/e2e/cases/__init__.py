@@ -1,2 +1,2 @@
 """The end-to-end cases; importing this package registers them all."""
-from . import dist, solving, startup, window  # noqa: F401
+from . import dist, faults, solving, startup, window  # noqa: F401

@@ -25,16 +25,23 @@ def wait_shown(session, morvish, how):
 
 
 def activate(session, morvish):
-    """Keys reach the window only when it is the active one: click an empty spot of it first."""
+    """Keys reach the window only when it is the active one: click an empty spot of it first.
+    Rarely a click right after start-up activates nothing; then the X focus goes to the window
+    too before the next click."""
     left, top, right, bottom = session.probe.state(morvish.hwnd)["window"]["rect"]
-    for _ in range(3):
+    for attempt in range(3):
+        if attempt:
+            report(f"a click did not activate the window (active: {session.probe.foreground()}); "
+                   "focusing it and clicking again")
+            session.x.xdotool("windowfocus", morvish.xid)
         session.x.click_at(left + 12, bottom - 12)
         try:
             wait_until(lambda: session.probe.state(morvish.hwnd)["foreground"], 5, "activation", interval=0.2)
             return
         except E2EFailure:
-            report(f"a click did not activate the window (active: {session.probe.foreground()}); clicking again")
-    check(False, f"three clicks did not make Morvish the active window; active: {session.probe.foreground()}")
+            continue
+    check(False, f"three clicks did not make Morvish the active window; active: {session.probe.foreground()}; "
+                 f"Morvish answers messages: {morvish.answers()}")
 
 
 def close_button(session, morvish):
@@ -46,6 +53,8 @@ def close_button(session, morvish):
 def tray_menu(session, morvish, item):
     """Clicks the docked icon, then picks the item with the keyboard in the menu that opens."""
     icon = wait_until(session.tray.icons, 30, "Morvish's icon in the notification area")[0]
+    session.tray.show()
+    wait_until(lambda: session.x.viewable(icon), 10, "the icon to be on screen")
     x, y, width, height = session.x.geometry(icon)
     session.x.click_at(x + width // 2, y + height // 2)
 

@@ -114,6 +114,10 @@ class X:
         fields = dict(line.split("=", 1) for line in self.xdotool("getmouselocation", "--shell").split())
         return int(fields["X"]), int(fields["Y"])
 
+    def viewable(self, window):
+        out = self._run(["xwininfo", "-id", str(window)], check=False).stdout.decode()
+        return "IsViewable" in out
+
     def children(self, window):
         """Child X windows, from xwininfo -children."""
         out = self._run(["xwininfo", "-children", "-id", str(window)], check=False).stdout.decode()
@@ -149,9 +153,14 @@ class Tray:
                                        log_path=Path(log_dir) / "wmdocker.log")
         self.window = wait_until(lambda: (x.find("^Docker$", visible=False) or [None])[0], 10,
                                  "the wmdocker tray window")
-        width, height = map(int, x.xdotool("getdisplaygeometry").split())
-        x.xdotool("windowmap", self.window)
-        x.xdotool("windowmove", self.window, width - 40, height - 40)
+
+    def show(self):
+        """Maps the tray in the bottom-right corner; wmdocker may unmap it again while it sets
+        itself up, so callers show it right before they click into it."""
+        width, height = map(int, self.x.xdotool("getdisplaygeometry").split())
+        self.x.xdotool("windowmap", self.window)
+        self.x.xdotool("windowmove", self.window, width - 40, height - 40)
+        wait_until(lambda: self.x.viewable(self.window), 10, "the tray to be mapped")
 
     def icons(self):
         """The docked icons' X windows."""

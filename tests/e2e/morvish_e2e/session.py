@@ -28,6 +28,8 @@ def _read_session():
 
 def warm_up():
     """Makes the shared template prefix for this ctest invocation."""
+    if not SESSION_FILE:
+        raise SystemExit("MORVISH_E2E_SESSION must name the file that records the session")
     root = Path(tempfile.mkdtemp(prefix=config.TMP_PREFIX + "session-"))
     try:
         with ExitStack() as stack:
@@ -71,6 +73,8 @@ class Session:
 
     def __enter__(self):
         require_build()
+        if self.artifacts:  # what an earlier failure left would only mislead
+            shutil.rmtree(Path(self.artifacts) / self.name, ignore_errors=True)
         self._stack = ExitStack()
         try:
             self._set_up()
@@ -136,7 +140,6 @@ class Session:
         except Exception:  # noqa: BLE001 - best effort while failing
             pass
         target = Path(self.artifacts) / self.name
-        shutil.rmtree(target, ignore_errors=True)
         target.mkdir(parents=True, exist_ok=True)
         for item in self.dir.iterdir():
             if item.is_file() and item.suffix in (".log", ".out", ".png", ".txt"):

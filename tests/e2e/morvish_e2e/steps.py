@@ -22,7 +22,7 @@ class Morvish:
         return self.process.alive()
 
     def visible(self):
-        return self.session.probe.state(self.hwnd)["window"]["visible"]
+        return self.session.probe.state(self.hwnd).get("window", {}).get("visible", False)
 
     def answers(self):
         return self.session.probe.answers(self.hwnd)
@@ -69,6 +69,11 @@ class PracticeGame:
         """Waits until the game has stopped logging for `quiet` seconds."""
         wait_until_stable(self.log_size, quiet, timeout, "the game's log")
         return self.game()
+
+    def wait_painted(self, quiet=0.3, timeout=20):
+        """Waits until the window's picture has stopped changing."""
+        area = self.session.x.geometry(self.xid)
+        return wait_until_stable(lambda: self.session.x.pixels(area), quiet, timeout, "the game's picture")
 
     def wait_solved(self, timeout=60):
         return wait_until(lambda: (g := self.game()) is not None and g.solved_ms is not None and g, timeout,
