@@ -3,9 +3,12 @@
 Also the ctest fixture steps:  run_e2e.py --warm-up | --drop
 Cases: see cases/*.py. Knobs: see morvish_e2e/config.py."""
 import argparse
+import importlib
+import pkgutil
 import signal
 import sys
 import time
+from pathlib import Path
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
@@ -13,7 +16,17 @@ from morvish_e2e import session as sessions  # noqa: E402
 from morvish_e2e.registry import CASES  # noqa: E402
 from morvish_e2e.session import Session  # noqa: E402
 from morvish_e2e.waiting import E2EFailure  # noqa: E402
-import cases  # noqa: E402,F401  (registers the cases)
+
+
+def load_cases():
+    """Imports every case module; returns what failed to import, by module name."""
+    failures = {}
+    for module in pkgutil.iter_modules([str(Path(__file__).parent / "cases")]):
+        try:
+            importlib.import_module(f"cases.{module.name}")
+        except Exception as error:  # noqa: BLE001 - reported when one of its cases is asked for
+            failures[module.name] = f"{type(error).__name__}: {error}"
+    return failures
 
 
 class TimeLimit(Exception):
@@ -29,8 +42,9 @@ def _on_termination(signum, frame):
 
 
 def main():
+    broken = load_cases()
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", nargs="?", choices=sorted(CASES))
+    parser.add_argument("case", nargs="?")
     parser.add_argument("--artifacts", help="where to keep logs and screenshots of a failed case")
     parser.add_argument("--warm-up", action="store_true")
     parser.add_argument("--drop", action="store_true")
@@ -45,7 +59,10 @@ def main():
         sessions.drop()
         return 0
     if not options.case:
-        parser.error("name a case")
+        parser.error("name a case: " + ", ".join(sorted(CASES)))
+    if options.case not in CASES:
+        problems = "".join(f"\n  cases/{name}.py: {error}" for name, error in broken.items())
+        parser.error(f"no case {options.case!r}" + (f"; modules that did not load:{problems}" if problems else ""))
 
     case = CASES[options.case]
     signal.signal(signal.SIGALRM, _on_alarm)
