@@ -39,18 +39,15 @@ std::size_t FakePlatform::liveGdiObjects() const {
     }));
 }
 
-std::uint32_t FakePlatform::sourcePixel(const GdiObject& sourceDC, int x, int y) const {
-    int width = screenWidth;
-    int height = screenHeight;
-    const std::vector<std::uint32_t>* pixels = &screenPixels;
-    if (sourceDC.kind == GdiKind::WindowDC) {
-        const FakeWindow* w = find(sourceDC.window);
-        if (w == nullptr) return 0;
-        width = w->rect.right - w->rect.left;
-        height = w->rect.bottom - w->rect.top;
-        pixels = &w->pixels;
-    }
-    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+FakePlatform::PixelSource FakePlatform::pixelSource(const GdiObject& sourceDC) const {
+    if (sourceDC.kind != GdiKind::WindowDC) return {&screenPixels, screenWidth, screenHeight};
+    const FakeWindow* w = find(sourceDC.window);
+    if (w == nullptr) return {nullptr, 0, 0};
+    return {&w->pixels, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+}
+
+std::uint32_t FakePlatform::PixelSource::at(int x, int y) const {
+    if (pixels == nullptr || x < 0 || y < 0 || x >= width || y >= height) return 0;
     const std::size_t index = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
     return index < pixels->size() ? (*pixels)[index] : 0;
 }
@@ -122,13 +119,14 @@ bool FakePlatform::bitBlt(Handle destination, int x, int y, int width, int heigh
     if (target == nullptr || from == nullptr) return false;
     GdiObject* bitmap = gdi(target->selectedBitmap);
     if (bitmap == nullptr || bitmap->kind != GdiKind::Bitmap) return false;
+    const PixelSource pixels = pixelSource(*from);
     for (int row = 0; row < height; ++row) {
         for (int column = 0; column < width; ++column) {
             const int tx = x + column;
             const int ty = y + row;
             if (tx < 0 || ty < 0 || tx >= bitmap->width || ty >= bitmap->height) continue;
             bitmap->pixels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(bitmap->width) +
-                           static_cast<std::size_t>(tx)] = sourcePixel(*from, sourceX + column, sourceY + row);
+                           static_cast<std::size_t>(tx)] = pixels.at(sourceX + column, sourceY + row);
         }
     }
     return true;

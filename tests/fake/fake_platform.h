@@ -323,7 +323,14 @@ private:
     void record(const std::string& name, std::vector<std::intptr_t> args, std::string text = {});
     Handle newGdiObject(GdiObject object);
     GdiObject* gdi(Handle handle);
-    std::uint32_t sourcePixel(const GdiObject& sourceDC, int x, int y) const;
+    // Where a DC's pixels come from: the screen or one window's picture.
+    struct PixelSource {
+        const std::vector<std::uint32_t>* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        std::uint32_t at(int x, int y) const;  // black outside
+    };
+    PixelSource pixelSource(const GdiObject& sourceDC) const;
     const FakeWindow* find(WindowHandle handle) const;
 
     std::map<WindowHandle, FakeWindow> windows_;

@@ -28,6 +28,7 @@
 #include "gamewin/window_finder.h"
 #include "shell/hotkey.h"
 #include "shell/process_state.h"
+#include "reader/tile_reader.h"
 #include "solver/burst.h"
 #include "support/synthetic_capture.h"
 
@@ -224,7 +225,10 @@ TEST_F(SoakTest, TenThousandSolvingRunsKeepTheHeapFlat) {
                                : deal(picture, clearedPicture, kCornerColumns, kCornerRows, random);
         show(picture);
         fake::FakeWindow& game = platform.window(gameWindow);
-        if (scene == Scene::Corner) game.rect.bottom = game.rect.top + 186 + static_cast<std::int32_t>(random() % 100);
+        // A corner window ends somewhere between the first row of samples and the end of the third.
+        if (scene == Scene::Corner) {
+            game.rect.bottom = game.rect.top + kSampleTop + 1 + static_cast<std::int32_t>(random() % 100);
+        }
         if (scene == Scene::Shrunken) {
             game.rect.right = game.rect.left + 1 + static_cast<std::int32_t>(random() % kCornerWidth);
             game.rect.bottom = game.rect.top + 1 + static_cast<std::int32_t>(random() % kCornerHeight);
