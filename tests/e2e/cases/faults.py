@@ -5,10 +5,9 @@ from morvish_e2e import config
 from morvish_e2e.game_log import GameLog
 from morvish_e2e.registry import case, check, report
 from morvish_e2e.replay import replay
-from morvish_e2e.steps import GAME_POSITION, MORVISH_TITLE_RE, Morvish, PracticeGame, press_home, \
-    start_clearable_game, start_morvish
+from morvish_e2e.steps import MORVISH_TITLE_RE, Morvish, press_home, start_clearable_game, start_game, \
+    start_morvish
 from morvish_e2e.waiting import E2EFailure, now_ms, wait_until
-from morvish_e2e.wine import win_path
 
 from .solving import SEEDS, check_game_cleared
 
@@ -152,7 +151,7 @@ def second_copy_keeps_first_working(session):
     first.process.kill()
     wait_until(lambda: not session.probe.state(first.hwnd)["exists"], 20, "the first copy's window to go",
                interval=0.2)
-    game = start_game_with(session, ["--seed", seed, "--types", 24, "--tiles", 176])
+    game = start_game(session, seed=seed, types=24, tiles=176)
     press_home(session, game.xid, raise_xid=game.xid)
     settle(session, second)
     played = game.wait_settled(quiet=2.0)
@@ -163,31 +162,13 @@ def second_copy_keeps_first_working(session):
            f"{second_kb} -> {final_kb} KiB")
 
 
-def start_game_with(session, options, position=GAME_POSITION):
-    """PracticeGame.exe with a log and the given options; waits until its board is up and logged."""
-    number = len(list(session.dir.glob("game-*.log"))) + 1
-    log_path = session.dir / f"game-{number}.log"
-    args = ["--log", win_path(log_path), "--pos", *position, *options]
-    process = session.start(config.TOOLS / config.GAME_EXE, args, log_name=f"game-{number}.out")
-
-    def up():
-        if not process.alive():
-            raise E2EFailure(f"the practice game ended at start with exit code {process.popen.returncode}")
-        return session.x.find(config.GAME_TITLE, pid=process.popen.pid)
-
-    xid = wait_until(up, 60, "the practice game's window")[0]
-    game = PracticeGame(session, process, log_path, xid)
-    wait_until(game.game, 10, "the game's starting board in its log")
-    return game
-
-
 @case(time_limit=540)
 def game_smaller_than_board(session):
     """A 400 x 300 game window: most cell samples lie outside the capture. Whatever Morvish makes
     of them, it must stay up and steady, and the game must see only legal removals."""
     presses = 10
     morvish = start_morvish(session)
-    game = start_game_with(session, ["--seed", 1, "--types", 24, "--tiles", 176, "--size", 400, 300])
+    game = start_game(session, seed=1, types=24, tiles=176, size=(400, 300))
     width, height = session.x.geometry(game.xid)[2:]
     check((width, height) == (400, 300), f"the game window is {width} x {height}, not 400 x 300")
     game.wait_painted()

@@ -84,7 +84,7 @@ class PracticeGame:
         wait_until(lambda: self.xid not in self.session.x.find(config.GAME_TITLE), 20, "the game window to go")
 
 
-def start_game(session, seed=None, types=None, tiles=None, board=None, position=GAME_POSITION):
+def start_game(session, seed=None, types=None, tiles=None, board=None, position=GAME_POSITION, size=None):
     """Starts PracticeGame.exe with a log and waits until its board is up and logged."""
     number = len(list(session.dir.glob("game-*.log"))) + 1
     log_path = session.dir / f"game-{number}.log"
@@ -95,6 +95,8 @@ def start_game(session, seed=None, types=None, tiles=None, board=None, position=
         args += ["--types", types]
     if tiles is not None:
         args += ["--tiles", tiles]
+    if size is not None:
+        args += ["--size", *size]
     if board is not None:
         board_path = session.dir / f"board-{number}.txt"
         board_path.write_text(board_text(board))
