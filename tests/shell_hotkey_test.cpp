@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Hotkey, OnHotkey,
 
 TEST_F(HotkeyTest, OnHotkeyTakesTheTopmostVisibleGameWindowAsTarget) {
     fake::FakeWindow game;
-    game.title = "QQ" + kGameTitleFragment;
+    game.title = "Go" + kGameTitleFragment;
     game.rect = {0, 0, 800, 600};
     const WindowHandle gameWindow = platform.addWindow(game);
     state.hotkeyId = 33001;

@@ -47,7 +47,7 @@ const std::vector<FindTextCase> kFindTextCases = {
     {"text ending in a lone lead byte", "a\xC1", "z", -1},
     {"text ending in a lone lead byte, fragment at its start", "ab\xC1", "\xC1", 3},
     {"a lone lead byte after a character", "\xB0\xA1\xC1", "\xC1", 3},
-    {"the game's fragment inside a title", "QQ" + kGameTitleFragment + " 2.0", kGameTitleFragment, 3},
+    {"the game's fragment inside a title", "Go" + kGameTitleFragment + " 2.0", kGameTitleFragment, 3},
     {"only 连连看 of the fragment", "\xC1\xAC\xC1\xAC\xBF\xB4", kGameTitleFragment, -1},
 };
 
@@ -81,7 +81,7 @@ protected:
     }
 
     FakePlatform platform;
-    const std::string gameTitle = "QQ\xD3\xCE\xCF\xB7 - " + kGameTitleFragment;  // QQ游戏 - 连连看角色
+    const std::string gameTitle = "\xC1\xB7\xCF\xB0 - " + kGameTitleFragment;  // 练习 - 连连看角色
 };
 
 TEST_F(WindowFinderTest, AllFiltersEmptyListsNothing) {

@@ -98,7 +98,7 @@ def find_text_seed(fragment, text):
 def find_text_seeds():
     title = "连连看角色".encode("gbk")
     return {
-        "game-title": find_text_seed(title, "QQ游戏 - 连连看角色版 1.0".encode("gbk")),
+        "game-title": find_text_seed(title, "练习 - 连连看角色版 1.0".encode("gbk")),
         "game-title-alone": find_text_seed(title, title),
         "first-three-characters": find_text_seed(title, "连连看".encode("gbk")),
         "straddling-characters": find_text_seed(b"\xAC\xC1", b"\xC1\xAC\xC1\xAC"),

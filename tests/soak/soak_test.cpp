@@ -139,7 +139,7 @@ protected:
     void openGame() {
         fake::FakeWindow game;
         game.className = "GameBoard";
-        game.title = "QQ\xD3\xCE\xCF\xB7 - " + kGameTitleFragment;  // QQ游戏 - 连连看角色
+        game.title = "\xC1\xB7\xCF\xB0 - " + kGameTitleFragment;  // 练习 - 连连看角色
         game.clientOrigin = {43, 56};
         gameWindow = platform.addWindow(game);
         platform.zOrder.erase(std::find(platform.zOrder.begin(), platform.zOrder.end(), gameWindow));
