@@ -24,6 +24,22 @@ constexpr std::uint32_t kBackground = 0x2F4F6F;
 constexpr std::uint32_t kOtherBackground = 0x6F4F2F;
 constexpr WindowHandle kNoWindow = -1;
 
+// A process of its own, for table cases that each need a first read.
+struct FreshProcess {
+    FreshProcess() {
+        reader.screenImage = std::make_unique<Bitmap>();
+        createBoard(solver);
+    }
+
+    void read(const Picture& picture) {
+        readBoard(platform, reader, solver, synthetic::addPictureWindow(platform, picture));
+    }
+
+    fake::FakePlatform platform;
+    ReaderState reader;
+    SolverState solver;
+};
+
 class TileReaderTest : public testing::Test {
 protected:
     TileReaderTest() {
@@ -127,11 +143,7 @@ TEST_F(TileReaderTest, SamplesDifferingInOneByteGetDifferentTypes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fake::FakePlatform freshPlatform;
-        ReaderState freshReader;
-        freshReader.screenImage = std::make_unique<Bitmap>();
-        SolverState freshSolver;
-        createBoard(freshSolver);
+        FreshProcess fresh;
 
         Picture picture(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
         picture.drawTile({1, 2}, 7);
@@ -139,10 +151,10 @@ TEST_F(TileReaderTest, SamplesDifferingInOneByteGetDifferentTypes) {
         const std::int32_t x = sampleLeft(3) + c.dx;
         const std::int32_t y = sampleTop(2) + c.dy;
         picture.set(x, y, picture.at(x, y) ^ c.flip);
-        readBoard(freshPlatform, freshReader, freshSolver, synthetic::addPictureWindow(freshPlatform, picture));
+        fresh.read(picture);
 
-        EXPECT_EQ(freshSolver.board->cell(CellPos{1, 2}).typeId, 1);
-        EXPECT_EQ(freshSolver.board->cell(CellPos{3, 2}).typeId, c.sameKind ? 1 : 2);
+        EXPECT_EQ(fresh.solver.board->cell(CellPos{1, 2}).typeId, 1);
+        EXPECT_EQ(fresh.solver.board->cell(CellPos{3, 2}).typeId, c.sameKind ? 1 : 2);
     }
 }
 
@@ -319,28 +331,24 @@ TEST_F(TileReaderTest, OnlyASampleBelowEightyBecomesTheTemplate) {
         const std::optional<Picture> sample = sampleMeasuring(c.size);
         ASSERT_TRUE(sample.has_value()) << "no speckled sample measures exactly " << c.size;
 
-        fake::FakePlatform freshPlatform;
-        ReaderState freshReader;
-        freshReader.screenImage = std::make_unique<Bitmap>();
-        SolverState freshSolver;
-        createBoard(freshSolver);
+        FreshProcess fresh;
         Picture picture(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
         for (std::int32_t y = 0; y < kSampleHeight; ++y) {
             for (std::int32_t x = 0; x < kSampleWidth; ++x)
                 picture.set(sampleLeft(1) + x, sampleTop(1) + y, sample->at(x, y));
         }
-        readBoard(freshPlatform, freshReader, freshSolver, synthetic::addPictureWindow(freshPlatform, picture));
+        fresh.read(picture);
 
-        const TileImage& first = *freshSolver.board->cell(1).image;
+        const TileImage& first = *fresh.solver.board->cell(1).image;
         ASSERT_EQ(compressedSize(first), c.size);
         if (c.becomesTemplate) {
-            EXPECT_EQ(freshReader.emptyTemplate, first);
-            EXPECT_EQ(freshSolver.board->cell(1).typeId, 0);
-            EXPECT_EQ(freshSolver.board->cell(2).typeId, 1) << "the background is a tile now";
+            EXPECT_EQ(fresh.reader.emptyTemplate, first);
+            EXPECT_EQ(fresh.solver.board->cell(1).typeId, 0);
+            EXPECT_EQ(fresh.solver.board->cell(2).typeId, 1) << "the background is a tile now";
         } else {
-            EXPECT_EQ(freshReader.emptyTemplate, expectedSample(picture, {2, 1}));
-            EXPECT_EQ(freshSolver.board->cell(1).typeId, 1);
-            EXPECT_EQ(freshSolver.board->cell(2).typeId, 0);
+            EXPECT_EQ(fresh.reader.emptyTemplate, expectedSample(picture, {2, 1}));
+            EXPECT_EQ(fresh.solver.board->cell(1).typeId, 1);
+            EXPECT_EQ(fresh.solver.board->cell(2).typeId, 0);
         }
     }
 }
