@@ -65,6 +65,30 @@ def pe_machine(data):
     return struct.unpack_from("<H", data, header + 4)[0]
 
 
+def pe_time_stamps(data):
+    """The times a linker or resource compiler may write: the file header's and those of the
+    export and resource directories, when present."""
+    header = struct.unpack_from("<I", data, 0x3C)[0]
+    sections, optional_size = struct.unpack_from("<H12xH", data, header + 6)
+    optional = header + 24
+    directories = optional + (96 if struct.unpack_from("<H", data, optional)[0] == 0x10B else 112)
+    table = optional + optional_size
+
+    def file_offset(rva):
+        for i in range(sections):
+            virtual_size, address, _, raw = struct.unpack_from("<IIII", data, table + 40 * i + 8)
+            if address <= rva < address + virtual_size:
+                return raw + rva - address
+        raise AssertionError(f"RVA {rva:#x} lies in no section")
+
+    stamps = {"file header": struct.unpack_from("<I", data, header + 8)[0]}
+    for index, name in ((0, "export directory"), (2, "resource directory")):
+        rva = struct.unpack_from("<I", data, directories + 8 * index)[0]
+        if rva:
+            stamps[name] = struct.unpack_from("<I", data, file_offset(rva) + 4)[0]
+    return stamps
+
+
 def windows_path(path):
     return "Z:" + str(path).replace("/", "\\")
 
@@ -102,6 +126,15 @@ class ReleaseZips(unittest.TestCase):
                 for program in PROGRAMS:
                     self.assertEqual(pe_machine(files[program]), machine, f"{program} in {zip_name(arch)}")
                 self.assertEqual(files["china.she"], (ROOT / "skin/china.she").read_bytes())
+
+    def test_programs_carry_no_build_time(self):
+        # A time in the files would make every build differ from the last.
+        for arch in ARCHES:
+            for program in PROGRAMS:
+                with self.subTest(file=f"{arch}/{program}"):
+                    stamps = pe_time_stamps(self.contents[arch][program])
+                    self.assertEqual(stamps, dict.fromkeys(stamps, 0))
+                    self.assertIn("resource directory", stamps)
 
     def test_guide_opens_right_in_notepad(self):
         for arch in ARCHES:
