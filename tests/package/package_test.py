@@ -181,6 +181,10 @@ class ReleaseZips(unittest.TestCase):
                 self.assertIn("Morvish", record["FileDescription"])
                 self.assertIn("Morvish", record["LegalCopyright"])
                 self.assertIn("CompanyName", record)
+                # Chinese texts must reach the resource as themselves, not as UTF-8 bytes read in a Western code page.
+                self.assertRegex(record["FileDescription"], "[\u4e00-\u9fff]")
+                for key, value in record.items():
+                    self.assertNotRegex(str(value), "[\u00c0-\u00ff]", key)
 
     def read_versions(self, probe, files):
         prefix = self.scratch / "wine"
