@@ -1,0 +1,204 @@
+"""The release zips: what they hold, the version the programs carry, and that
+two runs of scripts/package give the same bytes.
+
+Runs scripts/package twice into temporary directories (reusing build/win32 and
+build/win64), then reads the version resources back through the Windows API with
+version_probe.exe under wine64. MORVISH_ROOT is the source tree.
+"""
+import hashlib
+import json
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import unittest
+import zipfile
+from pathlib import Path
+
+ROOT = Path(os.environ.get("MORVISH_ROOT", Path(__file__).resolve().parents[2]))
+VERSION = (ROOT / "VERSION").read_text(encoding="ascii").split()[0]
+ARCHES = {"win32": 0x014C, "win64": 0x8664}  # PE machine types: i386, AMD64
+PROGRAMS = {"Morvish.exe": 1, "SkinH_EL.dll": 2, "PracticeGame.exe": 1}  # VS_FIXEDFILEINFO file types
+GUIDE = "使用说明.txt"
+EXPECTED_NAMES = sorted([*PROGRAMS, "china.she", GUIDE])
+WINE64 = Path("/usr/lib/wine/wine64")
+WINESERVER = Path("/usr/lib/wine/wineserver")
+
+
+def zip_name(arch):
+    return f"Morvish-{VERSION}-{arch}.zip"
+
+
+def run_package(out):
+    subprocess.run([str(ROOT / "scripts/package"), "--out", str(out)], cwd=ROOT, check=True,
+                   stdout=subprocess.DEVNULL, timeout=1500)
+
+
+def entry_name(info):
+    """The name as Windows tools read it: UTF-8 when flagged, else GBK, checked against the Unicode Path field."""
+    raw = info.filename.encode("utf-8" if info.flag_bits & 0x800 else "cp437")
+    if info.flag_bits & 0x800:
+        return raw.decode("utf-8")
+    name = raw.decode("gbk")
+    extra = info.extra
+    while extra:
+        tag, size = struct.unpack_from("<HH", extra)
+        if tag == 0x7075:
+            version, crc = struct.unpack_from("<BI", extra, 4)
+            assert version == 1 and crc == zipfile.crc32(raw), f"stale Unicode Path field on {name}"
+            assert extra[9:4 + size].decode("utf-8") == name, f"Unicode Path field differs from {name}"
+        extra = extra[4 + size:]
+    return name
+
+
+def read_zip(path):
+    """{name: bytes} of a zip whose entries all pass their CRC check."""
+    with zipfile.ZipFile(path) as archive:
+        assert archive.testzip() is None, f"{path.name}: an entry fails its CRC"
+        return {entry_name(info): archive.read(info) for info in archive.infolist()}
+
+
+def pe_machine(data):
+    header = struct.unpack_from("<I", data, 0x3C)[0]
+    assert data[header:header + 4] == b"PE\0\0"
+    return struct.unpack_from("<H", data, header + 4)[0]
+
+
+def pe_time_stamps(data):
+    """The times a linker or resource compiler may write: the file header's and those of the
+    export and resource directories, when present."""
+    header = struct.unpack_from("<I", data, 0x3C)[0]
+    sections, optional_size = struct.unpack_from("<H12xH", data, header + 6)
+    optional = header + 24
+    directories = optional + (96 if struct.unpack_from("<H", data, optional)[0] == 0x10B else 112)
+    table = optional + optional_size
+
+    def file_offset(rva):
+        for i in range(sections):
+            virtual_size, address, _, raw = struct.unpack_from("<IIII", data, table + 40 * i + 8)
+            if address <= rva < address + virtual_size:
+                return raw + rva - address
+        raise AssertionError(f"RVA {rva:#x} lies in no section")
+
+    stamps = {"file header": struct.unpack_from("<I", data, header + 8)[0]}
+    for index, name in ((0, "export directory"), (2, "resource directory")):
+        rva = struct.unpack_from("<I", data, directories + 8 * index)[0]
+        if rva:
+            stamps[name] = struct.unpack_from("<I", data, file_offset(rva) + 4)[0]
+    return stamps
+
+
+def windows_path(path):
+    return "Z:" + str(path).replace("/", "\\")
+
+
+class ReleaseZips(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = Path(tempfile.mkdtemp(prefix="morvish-package-"))
+        cls.first, cls.second = cls.scratch / "first", cls.scratch / "second"
+        run_package(cls.first)
+        run_package(cls.second)
+        cls.contents = {arch: read_zip(cls.first / zip_name(arch)) for arch in ARCHES}
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.scratch, ignore_errors=True)
+
+    def test_two_runs_give_identical_files(self):
+        names = sorted(p.name for p in self.first.iterdir())
+        self.assertEqual(names, sorted([zip_name(a) for a in ARCHES] + ["SHA256SUMS"]))
+        for name in names:
+            with self.subTest(name=name):
+                self.assertEqual((self.first / name).read_bytes(), (self.second / name).read_bytes())
+
+    def test_checksums_list_both_zips(self):
+        expected = "".join(f"{hashlib.sha256((self.first / zip_name(a)).read_bytes()).hexdigest()}  {zip_name(a)}\n"
+                           for a in ARCHES)
+        self.assertEqual((self.first / "SHA256SUMS").read_text(encoding="ascii"), expected)
+
+    def test_each_zip_holds_exactly_the_release_files_for_its_architecture(self):
+        for arch, machine in ARCHES.items():
+            with self.subTest(arch=arch):
+                files = self.contents[arch]
+                self.assertEqual(sorted(files), EXPECTED_NAMES)
+                for program in PROGRAMS:
+                    self.assertEqual(pe_machine(files[program]), machine, f"{program} in {zip_name(arch)}")
+                self.assertEqual(files["china.she"], (ROOT / "skin/china.she").read_bytes())
+
+    def test_programs_carry_no_build_time(self):
+        # A time in the files would make every build differ from the last.
+        for arch in ARCHES:
+            for program in PROGRAMS:
+                with self.subTest(file=f"{arch}/{program}"):
+                    stamps = pe_time_stamps(self.contents[arch][program])
+                    self.assertEqual(stamps, dict.fromkeys(stamps, 0))
+                    self.assertIn("resource directory", stamps)
+
+    def test_guide_opens_right_in_notepad(self):
+        for arch in ARCHES:
+            with self.subTest(arch=arch):
+                guide = self.contents[arch][GUIDE]
+                self.assertTrue(guide.startswith(b"\xef\xbb\xbf"), "no UTF-8 byte-order mark")
+                self.assertEqual(guide.count(b"\n"), guide.count(b"\r\n"), "a line ends without CR")
+                text = guide[3:].decode("utf-8")
+                self.assertIn(f"Morvish {VERSION}", text)
+                self.assertNotIn("@", text)
+
+    def test_readmes_name_the_current_zips(self):
+        chinese = (ROOT / "README.zh-CN.md").read_text(encoding="utf-8")
+        english = (ROOT / "README.md").read_text(encoding="utf-8")
+        for arch in ARCHES:
+            self.assertTrue(zip_name(arch) in chinese, f"README.zh-CN.md does not name {zip_name(arch)}")
+        self.assertTrue(zip_name("win32") in english, f"README.md does not name {zip_name('win32')}")
+
+    @unittest.skipUnless(WINE64.exists(), "wine64 is not installed")
+    def test_programs_carry_the_version_read_through_the_windows_api(self):
+        probe = ROOT / "build/win64/tests/package/probe/version_probe.exe"
+        subprocess.run(["cmake", "--build", str(ROOT / "build/win64"), "--target", "version_probe"], check=True,
+                       stdout=subprocess.DEVNULL, timeout=600)
+        files = []
+        for arch in ARCHES:
+            folder = self.scratch / "unpacked" / arch
+            folder.mkdir(parents=True)
+            for program in PROGRAMS:
+                (folder / program).write_bytes(self.contents[arch][program])
+                files.append(folder / program)
+
+        records = self.read_versions(probe, files)
+        self.assertEqual(len(records), len(files))
+        for path, record in zip(files, records):
+            with self.subTest(file=f"{path.parent.name}/{path.name}"):
+                self.assertNotIn("error", record)
+                self.assertEqual(record["fixedFileVersion"], VERSION + ".0")
+                self.assertEqual(record["fixedProductVersion"], VERSION + ".0")
+                self.assertEqual(record["fileType"], PROGRAMS[path.name])
+                self.assertEqual(record["FileVersion"], VERSION)
+                self.assertEqual(record["ProductVersion"], VERSION)
+                self.assertEqual(record["ProductName"], "Morvish")
+                self.assertEqual(record["OriginalFilename"], path.name)
+                self.assertIn("Morvish", record["FileDescription"])
+                self.assertIn("Morvish", record["LegalCopyright"])
+                self.assertIn("CompanyName", record)
+                # Chinese texts must reach the resource as themselves, not as UTF-8 bytes read in a Western code page.
+                self.assertRegex(record["FileDescription"], "[\u4e00-\u9fff]")
+                for key, value in record.items():
+                    self.assertNotRegex(str(value), "[\u00c0-\u00ff]", key)
+
+    def read_versions(self, probe, files):
+        prefix = self.scratch / "wine"
+        env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        env.update(WINEPREFIX=str(prefix), WINEDEBUG="-all", WINEARCH="win64",
+                   WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+        try:
+            result = subprocess.run([str(WINE64), str(probe), *map(windows_path, files)], env=env,
+                                    capture_output=True, timeout=300)
+        finally:
+            subprocess.run([str(WINESERVER), "-k"], env=env, capture_output=True, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stdout.decode("utf-8", "replace"))
+        return [json.loads(line) for line in result.stdout.decode("utf-8").splitlines()]
+
+
+if __name__ == "__main__":
+    unittest.main()
