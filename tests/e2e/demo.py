@@ -38,7 +38,7 @@ def game_position(x):
 def desktop_screenshot(session, path):
     """The whole screen once it has stopped changing, the pointer parked where it hides nothing."""
     session.x.xdotool("mousemove", 2, 2)
-    wait_until_stable(lambda: session.x.pixels((0, 0, 1920, 1080)), 0.5, 20, "the desktop's picture")
+    wait_until_stable(lambda: session.x.pixels((0, 0, *config.SCREEN_SIZE)), 0.5, 20, "the desktop's picture")
     session.x.screenshot(path)
 
 

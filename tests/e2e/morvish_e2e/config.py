@@ -35,8 +35,9 @@ def display_numbers():
 
 WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
-SCREEN = "1920x1080x24"
-DESKTOP_SIZE = "1920x1080"  # the virtual desktop fills the screen, so desktop and X coordinates agree
+SCREEN_SIZE = (1920, 1080)
+SCREEN = f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24"
+DESKTOP_SIZE = f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}"  # the desktop fills the screen: its coordinates are X's
 DESKTOP_X_NAME = "Default - Wine desktop"
 CAPTION_FONT = Path("/usr/share/wine/fonts/marlett.ttf")
 

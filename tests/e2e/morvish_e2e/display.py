@@ -108,18 +108,26 @@ class X:
     def key(self, *keys):
         self.xdotool("key", *keys)
 
+    def move_pointer(self, x, y):
+        """Moves the pointer and waits until it is there (xdotool's own --sync waits for ever when
+        the pointer is there already)."""
+        if self.pointer() == (x, y):
+            return
+        self.xdotool("mousemove", x, y)
+        wait_until(lambda: self.pointer() == (x, y), 5, f"the pointer at {x},{y}", interval=0.02)
+
     def click_at(self, x, y, button=1):
-        self.xdotool("mousemove", "--sync", x, y)
+        self.move_pointer(x, y)
         self.xdotool("click", button)
 
     def drag(self, start, end):
         """Button 1 down at `start`, moved in steps to `end`, released there."""
-        self.xdotool("mousemove", "--sync", *start)
+        self.move_pointer(*start)
         self.xdotool("mousedown", 1)
         steps = 8
         for i in range(1, steps + 1):
-            self.xdotool("mousemove", "--sync", start[0] + (end[0] - start[0]) * i // steps,
-                         start[1] + (end[1] - start[1]) * i // steps)
+            self.move_pointer(start[0] + (end[0] - start[0]) * i // steps,
+                              start[1] + (end[1] - start[1]) * i // steps)
         self.xdotool("mouseup", 1)
 
     def pointer(self):

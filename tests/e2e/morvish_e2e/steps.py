@@ -29,7 +29,7 @@ def window_rect(session, hwnd):
 def area_of(rect):
     """(x, y, width, height) of a (left, top, right, bottom) rectangle, cut to the screen."""
     left, top, right, bottom = rect
-    width, height = 1920, 1080
+    width, height = config.SCREEN_SIZE
     left, top = max(left, 0), max(top, 0)
     return left, top, min(right, width) - left, min(bottom, height) - top
 
@@ -49,7 +49,7 @@ def bring_to_front(session, hwnd, xid=None, caption_x=None):
         session.x.raise_window(xid)
         return
     left, top, right, _ = window_rect(session, hwnd)
-    x = caption_x if caption_x is not None else (max(left, 0) + min(right, 1920)) // 2
+    x = caption_x if caption_x is not None else (max(left, 0) + min(right, config.SCREEN_SIZE[0])) // 2
     session.x.click_at(x, max(top, 0) + CAPTION_HEIGHT // 2)
     wait_until(lambda: session.probe.state(hwnd)["foreground"], 10, "the window to come to the front",
                interval=0.1)
@@ -141,7 +141,7 @@ class PracticeGame:
     def move_to(self, left, top):
         """Drags the window by its caption so that its corner lands at (left, top)."""
         now_left, now_top, right, _ = self.rect()
-        grip = ((max(now_left, 0) + min(right, 1920)) // 2, max(now_top, 0) + CAPTION_HEIGHT // 2)
+        grip = ((max(now_left, 0) + min(right, config.SCREEN_SIZE[0])) // 2, max(now_top, 0) + CAPTION_HEIGHT // 2)
         self.session.x.drag(grip, (grip[0] + left - now_left, grip[1] + top - now_top))
         wait_until(lambda: self.rect()[:2] == (left, top), 10, f"the game window to move to {left},{top}",
                    interval=0.1)
