@@ -1,6 +1,8 @@
 #pragma once
-// Where the cells sit in the window (window and client origins coincide: the window is frameless).
-// Each cell is a 31 x 35 pitch box; its 26 x 30 picture fills the top-left part, the rest is a gap.
+// Where the cells sit, measured from the window's outer corner (where a board reader's capture and
+// samples start). Each cell is a 31 x 35 pitch box; its 26 x 30 picture fills the top-left part,
+// the rest is a gap. Clicks arrive in client coordinates: the client origin's offset from the
+// window corner (the frame and caption) is added before looking up the cell.
 
 #include "board_grid.h"
 
@@ -22,15 +24,27 @@ struct PixelPoint {
     int y = 0;
 };
 
-// Top-left pixel of a cell's picture.
+// The client origin measured from the window's outer corner: (0, 0) for a frameless window,
+// (3, 22) for a captioned fixed-frame window under the default metrics.
+struct FrameOffset {
+    int x = 0;
+    int y = 0;
+};
+
+// Top-left pixel of a cell's picture, from the window corner.
 inline PixelPoint tileOrigin(CellPos p) {
     return {(p.column - 1) * kPitchX + kBoardLeft, (p.row - 1) * kPitchY + kBoardTop};
 }
 
-// The cell whose pitch box holds the point, or nothing outside the 19 x 11 boxes.
+// The cell whose pitch box holds the point (from the window corner), or nothing outside the 19 x 11 boxes.
 inline std::optional<CellPos> cellAt(int x, int y) {
     if (x < kBoardLeft || y < kBoardTop || x >= kBoardRight || y >= kBoardBottom) return std::nullopt;
     return CellPos{(x - kBoardLeft) / kPitchX + 1, (y - kBoardTop) / kPitchY + 1};
+}
+
+// The cell a click at client point (x, y) hits.
+inline std::optional<CellPos> cellAtClientPoint(int x, int y, FrameOffset frame) {
+    return cellAt(x + frame.x, y + frame.y);
 }
 
 }  // namespace practice

@@ -94,6 +94,8 @@ bool readOption(const std::string& name, ArgReader& reader, OptionsParse& parse,
         }
         o.left = static_cast<int>(a);
         o.top = static_cast<int>(b);
+    } else if (name == "--frameless") {
+        o.frameless = true;
     } else if (name == "--size") {
         if (!reader.number(name + " width", kMinWidth, kMaxExtent, a, error) ||
             !reader.number(name + " height", kMinHeight, kMaxExtent, b, error)) {
@@ -134,6 +136,7 @@ std::string usageText() {
            "  --log FILE      write every event to FILE\n"
            "  --pos X Y       window position (default 0 0)\n"
            "  --size W H      window size (default 640 620)\n"
+           "  --frameless     no system caption and frame: the game draws its own caption strip\n"
            "F2 starts a new game.";
 }
 

@@ -20,6 +20,7 @@ struct Options {
     int top = 0;
     int width = 640;
     int height = 620;
+    bool frameless = false;  // a popup with its own caption strip instead of a system caption
     bool help = false;
 };
 

@@ -20,13 +20,14 @@ TEST(Options, DefaultsWithoutArguments) {
     EXPECT_EQ(parse.options.top, 0);
     EXPECT_EQ(parse.options.width, 640);
     EXPECT_EQ(parse.options.height, 620);
+    EXPECT_FALSE(parse.options.frameless);
     EXPECT_TRUE(parse.options.boardPath.empty());
     EXPECT_TRUE(parse.options.logPath.empty());
 }
 
 TEST(Options, ReadsEveryOption) {
     const OptionsParse parse = parseOptions({"--seed", "4294967295", "--types", "40", "--tiles", "208", "--log",
-                                             "C:\\t\\p.log", "--pos", "-20", "300", "--size", "300", "200"});
+                                             "C:\\t\\p.log", "--pos", "-20", "300", "--size", "300", "200", "--frameless"});
     ASSERT_TRUE(parse.ok) << parse.error;
     EXPECT_EQ(*parse.options.seed, 4294967295u);
     EXPECT_EQ(parse.options.types, 40);
@@ -36,6 +37,7 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(parse.options.top, 300);
     EXPECT_EQ(parse.options.width, 300);
     EXPECT_EQ(parse.options.height, 200);
+    EXPECT_TRUE(parse.options.frameless);
 }
 
 TEST(Options, BoardFileAlone) {

@@ -64,7 +64,11 @@ BoardPainter::~BoardPainter() {
 }
 
 // A 32-bit DIB section: pictures copied into it stay exact whatever the screen's format.
-void BoardPainter::resize(int width, int height) {
+void BoardPainter::resize(int clientWidth, int clientHeight, FrameOffset frame, bool ownCaption) {
+    frame_ = frame;
+    ownCaption_ = ownCaption;
+    const int width = frame.x + clientWidth;
+    const int height = frame.y + clientHeight;
     if (width == width_ && height == height_) return;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -86,14 +90,15 @@ void BoardPainter::resize(int width, int height) {
 
 void BoardPainter::paint(HDC target, const RECT& area, const Scene& scene) {
     if (!buffer_) return;
-    IntersectClipRect(memory_, area.left, area.top, area.right, area.bottom);
-    fill(memory_, area, kBackground);
-    if (intersects(area, captionRect(width_))) drawCaption(scene);
-    if (intersects(area, statusRect(width_))) drawStatus(scene);
-    drawCells(area, scene);
+    const RECT inWindow = toWindow(area, frame_);
+    IntersectClipRect(memory_, inWindow.left, inWindow.top, inWindow.right, inWindow.bottom);
+    fill(memory_, inWindow, kBackground);
+    if (ownCaption_ && intersects(inWindow, captionRect(width_))) drawCaption(scene);
+    if (intersects(inWindow, statusRect(width_))) drawStatus(scene);
+    drawCells(inWindow, scene);
     SelectClipRgn(memory_, nullptr);
-    BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, memory_, area.left, area.top,
-           SRCCOPY);
+    BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, memory_, inWindow.left,
+           inWindow.top, SRCCOPY);
 }
 
 void BoardPainter::drawCaption(const Scene& scene) {

@@ -1,7 +1,10 @@
 #pragma once
 // Draws the game into a back buffer and copies the damaged part to the window.
 // Tiles go pixel for pixel from their 24-bit pictures, never scaled or blended.
+// The buffer is laid out from the window's outer corner, like the board's geometry; only its
+// client part is ever copied, so a system frame simply hides the strip under it.
 
+#include "board_geometry.h"
 #include "board_grid.h"
 
 #include <windows.h>
@@ -30,7 +33,9 @@ public:
     BoardPainter(const BoardPainter&) = delete;
     BoardPainter& operator=(const BoardPainter&) = delete;
 
-    void resize(int width, int height);
+    // The client area's size, where it starts in the window, and whether to draw a caption strip.
+    void resize(int clientWidth, int clientHeight, FrameOffset frame, bool ownCaption);
+    // `area` in client coordinates.
     void paint(HDC target, const RECT& area, const Scene& scene);
 
 private:
@@ -45,8 +50,10 @@ private:
     HGDIOBJ originalBitmap_ = nullptr;
     HFONT captionFont_ = nullptr;
     HFONT statusFont_ = nullptr;
-    int width_ = 0;
+    int width_ = 0;   // of the buffer: the window from its corner to the client's far edges
     int height_ = 0;
+    FrameOffset frame_;
+    bool ownCaption_ = true;
     std::map<int, std::vector<std::uint8_t>> pictures_;
 };
 

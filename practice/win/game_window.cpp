@@ -49,10 +49,13 @@ bool GameWindow::create(HINSTANCE instance) {
     if (!RegisterClassExW(&windowClass)) return false;
 
     startGame();
-    // An ordinary window, not topmost: it stacks like any other game window.
-    window_ = CreateWindowExW(WS_EX_APPWINDOW, kClassName, kTitle, WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX,
-                              options_.left, options_.top, options_.width, options_.height, nullptr, nullptr,
-                              instance, this);
+    // An ordinary window, not topmost: it stacks like any other game window. Framed, it has a
+    // caption, a system menu and a minimise box but no sizing frame: a sizing frame would move
+    // the client origin from (3, 22) to (4, 23), and 23 sends a reader's row-1 clicks into row 2.
+    const DWORD style = options_.frameless ? WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX
+                                           : WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    window_ = CreateWindowExW(WS_EX_APPWINDOW, kClassName, kTitle, style, options_.left, options_.top,
+                              options_.width, options_.height, nullptr, nullptr, instance, this);
     if (!window_) return false;
     SetTimer(window_, kClockTimer, kClockPeriodMs, nullptr);
     ShowWindow(window_, SW_SHOWNORMAL);
@@ -109,13 +112,12 @@ LRESULT GameWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_NCHITTEST:
-            return hitTest(lParam);
+            if (options_.frameless) return hitTest(lParam);
+            break;
         case WM_NCLBUTTONDBLCLK:
             return 0;  // a double click on the caption strip must not maximize the board
         case WM_SIZE:
-            clientWidth_ = LOWORD(lParam);
-            painter_.resize(LOWORD(lParam), HIWORD(lParam));
-            InvalidateRect(window_, nullptr, FALSE);
+            if (wParam != SIZE_MINIMIZED) onResize(LOWORD(lParam), HIWORD(lParam));
             return 0;
         case WM_ERASEBKGND:
             return 1;
@@ -157,11 +159,24 @@ void GameWindow::startGame() {
     refreshStatus();
 }
 
+// The board is laid out from the window's outer corner, so the frame's size must be known:
+// it is measured rather than assumed, as the system's metrics decide it.
+void GameWindow::onResize(int clientWidth, int clientHeight) {
+    RECT outer{};
+    POINT clientOrigin{0, 0};
+    GetWindowRect(window_, &outer);
+    ClientToScreen(window_, &clientOrigin);
+    frame_ = {clientOrigin.x - outer.left, clientOrigin.y - outer.top};
+    windowWidth_ = outer.right - outer.left;
+    painter_.resize(clientWidth, clientHeight, frame_, options_.frameless);
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
 void GameWindow::onLeftButtonDown(int x, int y) {
-    const std::optional<CellPos> cell = cellAt(x, y);
+    const std::optional<CellPos> cell = cellAtClientPoint(x, y, frame_);
     log_.write("click " + std::to_string(x) + " " + std::to_string(y) + " " + (cell ? cellText(*cell) : "0 0"));
 
-    closeArmed_ = contains(closeBoxRect(clientWidth_), x, y);
+    closeArmed_ = options_.frameless && contains(closeBoxRect(windowWidth_), x, y);
     if (cell && !clockStarted_) {
         clockStarted_ = true;
         clockStart_ = GetTickCount64();
@@ -186,7 +201,7 @@ void GameWindow::onLeftButtonDown(int x, int y) {
 }
 
 void GameWindow::onLeftButtonUp(int x, int y) {
-    if (closeArmed_ && contains(closeBoxRect(clientWidth_), x, y)) PostMessageW(window_, WM_CLOSE, 0, 0);
+    if (closeArmed_ && contains(closeBoxRect(windowWidth_), x, y)) PostMessageW(window_, WM_CLOSE, 0, 0);
     closeArmed_ = false;
 }
 
@@ -196,11 +211,11 @@ void GameWindow::onClose() {
     DestroyWindow(window_);
 }
 
-// The caption strip drags the window, except for its close box.
+// The frameless window's caption strip drags it, except for its close box.
 LRESULT GameWindow::hitTest(LPARAM screenPoint) const {
     POINT p{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
     ScreenToClient(window_, &p);
-    if (contains(captionRect(clientWidth_), p.x, p.y) && !contains(closeBoxRect(clientWidth_), p.x, p.y)) {
+    if (contains(captionRect(windowWidth_), p.x, p.y) && !contains(closeBoxRect(windowWidth_), p.x, p.y)) {
         return HTCAPTION;
     }
     return HTCLIENT;
@@ -226,12 +241,12 @@ void GameWindow::flushRedraws() {
     for (int i = 0; i < kCellCount; ++i) {
         if (!dirtyCells_[i]) continue;
         dirtyCells_[i] = false;
-        const RECT r = framedTileRect({i % kColumns + 1, i / kColumns + 1});
+        const RECT r = toClient(framedTileRect({i % kColumns + 1, i / kColumns + 1}), frame_);
         InvalidateRect(window_, &r, FALSE);
     }
     if (statusDirty_) {
         statusDirty_ = false;
-        const RECT r = statusRect(clientWidth_);
+        const RECT r = toClient(statusRect(windowWidth_), frame_);
         InvalidateRect(window_, &r, FALSE);
     }
     redrawPending_ = false;

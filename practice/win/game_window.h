@@ -1,6 +1,6 @@
 #pragma once
-// The game's one window: a frameless popup with its own caption strip, the status lines and
-// the board. Every click updates the model at once and only marks the touched cells for repainting,
+// The game's one window: by default a captioned window with a fixed frame, else a frameless popup
+// with its own caption strip; then the status lines and the board. Every click updates the model at once and only marks the touched cells for repainting,
 // so a flood of posted clicks costs little and the repaints merge into one.
 
 #include "board_painter.h"
@@ -30,6 +30,7 @@ private:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void startGame();
+    void onResize(int clientWidth, int clientHeight);
     void onLeftButtonDown(int x, int y);
     void onLeftButtonUp(int x, int y);
     void onClose();
@@ -50,7 +51,8 @@ private:
     EventLog log_;
     GameModel model_;
     BoardPainter painter_;
-    int clientWidth_ = 0;
+    FrameOffset frame_;    // the client origin, from the window's outer corner
+    int windowWidth_ = 0;
 
     // The clock runs from the first click on the board until the board is solved.
     bool clockStarted_ = false;

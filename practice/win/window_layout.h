@@ -1,6 +1,8 @@
 #pragma once
-// Where things go in the game window besides the tiles. Nothing here may overlap a tile's
-// 26 x 30 picture: the caption and status stay above the board, the selection frame in the gaps.
+// Where things go in the game window besides the tiles, measured from the window's outer corner
+// like the tiles. Nothing here may overlap a tile's 26 x 30 picture: the caption strip and status
+// stay above the board, the selection frame in the gaps. The caption strip and its close box are
+// drawn only by the frameless window; a framed one has the system's caption there.
 
 #include "board_geometry.h"
 
@@ -28,6 +30,17 @@ inline RECT tileRect(CellPos cell) {
 inline RECT framedTileRect(CellPos cell) {
     RECT r = tileRect(cell);
     InflateRect(&r, kFrameWidth, kFrameWidth);
+    return r;
+}
+
+// Window-corner rectangles to client coordinates and back.
+inline RECT toClient(RECT r, FrameOffset frame) {
+    OffsetRect(&r, -frame.x, -frame.y);
+    return r;
+}
+
+inline RECT toWindow(RECT r, FrameOffset frame) {
+    OffsetRect(&r, frame.x, frame.y);
     return r;
 }
 

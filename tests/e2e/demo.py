@@ -3,19 +3,19 @@
 
 Prints one line on stdout:
   demo: removed P pairs, T tiles left, first removal X ms and last removal Y ms after Home
-and saves the game window before and after as build/demo/before.png and after.png.
-Uses $DISPLAY when set, else a private Xvfb; always a private Wine prefix."""
+and saves the whole desktop before and after (the game, Morvish's window, the taskbar with
+Morvish's icon in its notification area) as build/demo/before.png and after.png.
+Runs on Wine's virtual desktop in a private Xvfb screen (MORVISH_E2E_DISPLAY names an existing
+X display instead: the desktop must then land at the screen's corner) and a private Wine prefix."""
 import os
 import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
-if os.environ.get("DISPLAY") and not os.environ.get("MORVISH_E2E_DISPLAY"):
-    os.environ["MORVISH_E2E_DISPLAY"] = os.environ["DISPLAY"]
-
 from morvish_e2e import config  # noqa: E402
 from morvish_e2e.session import Session  # noqa: E402
 from morvish_e2e.steps import press_home, start_game, start_morvish  # noqa: E402
+from morvish_e2e.waiting import wait_until_stable  # noqa: E402
 from morvish_e2e.waiting import E2EFailure, wait_until  # noqa: E402
 
 SEED = int(os.environ.get("MORVISH_DEMO_SEED", "1"))
@@ -35,26 +35,32 @@ def game_position(x):
     return left, top
 
 
+def desktop_screenshot(session, path):
+    """The whole screen once it has stopped changing, the pointer parked where it hides nothing."""
+    session.x.xdotool("mousemove", 2, 2)
+    wait_until_stable(lambda: session.x.pixels((0, 0, *config.SCREEN_SIZE)), 0.5, 20, "the desktop's picture")
+    session.x.screenshot(path)
+
+
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
-    with Session("demo", copy_program=False) as session:
+    with Session("demo", tray=True, copy_program=False) as session:
         say(f"display {session.x.display}, Wine prefix {session.prefix.path}")
         morvish = start_morvish(session)
+        if session.tray:
+            wait_until(session.tray.icons, 30, "Morvish's icon in the notification area")
         game = start_game(session, seed=SEED, position=game_position(session.x))
-        session.x.focus(game.xid)
-        session.x.raise_window(game.xid)
-        area = session.x.geometry(game.xid)
         game.wait_painted()
-        session.x.screenshot(OUT / "before.png", crop=area)
+        desktop_screenshot(session, OUT / "before.png")
 
-        sent = press_home(session, game.xid, raise_xid=game.xid)
+        sent = press_home(session, game)
         try:
             wait_until(lambda: (g := game.game()) and g.clicks, 30, "a click in the game")
         except E2EFailure:
             pass  # reported below as nothing removed
         played = game.wait_settled(quiet=1.5, timeout=120)
         game.wait_painted()
-        session.x.screenshot(OUT / "after.png", crop=area)
+        desktop_screenshot(session, OUT / "after.png")
         if not morvish.alive():
             say("Morvish ended during the run")
             return 1

@@ -6,7 +6,7 @@ from morvish_e2e.game_log import GameLog
 from morvish_e2e.registry import case, check, report
 from morvish_e2e.replay import replay
 from morvish_e2e.steps import MORVISH_TITLE_RE, Morvish, press_home, start_clearable_game, start_game, \
-    start_morvish
+    start_morvish, x_window_of
 from morvish_e2e.waiting import E2EFailure, now_ms, wait_until
 
 from .solving import SEEDS, check_game_cleared
@@ -46,7 +46,7 @@ def home_pressed_100_times(session):
     presses = 100
     morvish = start_morvish(session)
     game, predicted, seed = start_clearable_game(session, SEEDS, types=24, tiles=176)
-    press_home(session, game.xid, raise_xid=game.xid)
+    press_home(session, game)
     game.wait_solved(timeout=60)
     game.wait_settled()
     settle(session, morvish)
@@ -55,7 +55,7 @@ def home_pressed_100_times(session):
 
     tenth_kb = None
     for press in range(2, presses + 1):
-        press_home(session, game.xid, raise_xid=game.xid)
+        press_home(session, game)
         settle(session, morvish)
         peak_kb = max(peak_kb, morvish.resident_kb())
         if press == 10:
@@ -79,7 +79,7 @@ def game_closed_mid_burst(session):
     for attempt in range(1, 4):
         game, predicted, seed = start_clearable_game(session, SEEDS, types=12, tiles=208)
         total_pairs = len(predicted) // 2
-        sent = press_home(session, game.xid, raise_xid=game.xid)
+        sent = press_home(session, game)
         wait_until(lambda: (g := game.game()) is not None and g.removals, 30, "the first removal of the burst",
                    interval=0.001)
         closed = now_ms()
@@ -99,7 +99,7 @@ def game_closed_mid_burst(session):
            f"removed before the game went; resident size {baseline_kb} KiB")
 
     game, predicted, seed = start_clearable_game(session, SEEDS, types=24, tiles=176)
-    press_home(session, game.xid, raise_xid=game.xid)
+    press_home(session, game)
     game.wait_solved(timeout=60)
     judged = check_game_cleared(game.wait_settled(), predicted)
     final_kb = check_healthy(session, morvish, baseline_kb, "after the new game was solved")
@@ -114,17 +114,17 @@ def start_second_copy(session, first):
     def shown():
         if not process.alive():
             raise E2EFailure(f"the second copy ended at start-up with exit code {process.popen.returncode}")
-        return (session.x.find(MORVISH_TITLE_RE, pid=process.popen.pid) or [None])[0]
+        return True
 
-    xid = wait_until(shown, 60, "the second copy's window")
+    wait_until(shown, 5, "the second copy to start")
 
     def its_window():
         found = session.probe.windows(exe=config.MORVISH_EXE, visible=True)
         return next((w["hwnd"] for w in found if w["title"] == config.MORVISH_TITLE and w["hwnd"] != first.hwnd),
                     None)
 
-    hwnd = wait_until(its_window, 30, "the second copy's window in Windows' list", interval=0.2)
-    return Morvish(session, process, xid, hwnd)
+    hwnd = wait_until(its_window, 60, "the second copy's window in Windows' list", interval=0.2)
+    return Morvish(session, process, x_window_of(session, process.popen.pid, MORVISH_TITLE_RE), hwnd)
 
 
 @case(time_limit=540)
@@ -138,7 +138,7 @@ def second_copy_keeps_first_working(session):
     check(first.alive(), "the first copy ended when the second started")
 
     game, predicted, seed = start_clearable_game(session, SEEDS, types=24, tiles=176)
-    press_home(session, game.xid, raise_xid=game.xid)
+    press_home(session, game)
     game.wait_solved(timeout=60)
     judged = check_game_cleared(game.wait_settled(), predicted)  # one copy's clicks, not two
     settle(session, first)
@@ -152,7 +152,7 @@ def second_copy_keeps_first_working(session):
     wait_until(lambda: not session.probe.state(first.hwnd)["exists"], 20, "the first copy's window to go",
                interval=0.2)
     game = start_game(session, seed=seed, types=24, tiles=176)
-    press_home(session, game.xid, raise_xid=game.xid)
+    press_home(session, game)
     settle(session, second)
     played = game.wait_settled(quiet=2.0)
     check(not played.clicks, f"the second copy answered Home with {len(played.clicks)} clicks")
@@ -169,11 +169,12 @@ def game_smaller_than_board(session):
     presses = 10
     morvish = start_morvish(session)
     game = start_game(session, seed=1, types=24, tiles=176, size=(400, 300))
-    width, height = session.x.geometry(game.xid)[2:]
+    left, top, right, bottom = game.rect()
+    width, height = right - left, bottom - top
     check((width, height) == (400, 300), f"the game window is {width} x {height}, not 400 x 300")
     game.wait_painted()
 
-    press_home(session, game.xid, raise_xid=game.xid)
+    press_home(session, game)
     after_first = game.wait_settled(quiet=2.0)
     settle(session, morvish)
     check(morvish.error_box() is None, "Morvish shows an error box after Home")
@@ -181,7 +182,7 @@ def game_smaller_than_board(session):
     first_clicks = len(after_first.clicks)
 
     for _ in range(presses - 1):
-        press_home(session, game.xid, raise_xid=game.xid)
+        press_home(session, game)
         settle(session, morvish)
     played = game.wait_settled(quiet=2.0)
     judged = check_removals_legal(played)

@@ -41,7 +41,7 @@ def practice_game_follows_prediction(session):
 def home_clears_seeded_board(session):
     morvish = start_morvish(session)
     game, predicted, seed = start_clearable_game(session, SEEDS, types=24, tiles=176)
-    sent = press_home(session, game.xid, raise_xid=game.xid)
+    sent = press_home(session, game)
     game.wait_solved(timeout=60)
     played = game.wait_settled()
     judged = check_game_cleared(played, predicted)
@@ -56,16 +56,16 @@ def home_without_game_window(session):
     sentinel_log = session.dir / "sentinel.log"
     sentinel = session.probe.start_sentinel(sentinel_log, 40, 700)
     sentinel_hwnd = int(wait_until(lambda: _ready_line(sentinel_log), 30, "the sentinel window").split()[2])
-    sentinel_xid = session.x.wait_window("^e2e sentinel$")
+    sentinel_xid = None if session.desktop else session.x.wait_window("^e2e sentinel$")
     morvish = start_morvish(session)
 
     # No window titled like the game: the read fails and the clicks go to a handle of no window.
-    press_home(session, sentinel_xid)
+    press_home(session, focus_xid=sentinel_xid)
     session.probe.wait_answers(morvish.hwnd)
     check(morvish.alive(), "Morvish ended after Home without a game window")
 
     game, predicted, _ = start_clearable_game(session, SEEDS, types=24, tiles=176)
-    press_home(session, game.xid, raise_xid=game.xid)
+    press_home(session, game)
     game.wait_solved(timeout=60)
     check_game_cleared(game.wait_settled(), predicted)
 
@@ -108,11 +108,11 @@ def second_home_during_burst(session):
         game.wait_painted()
         played_by_hand = {cell for r in game.game().removals for cell in (r.first, r.second)}
 
-        first = press_home(session, game.xid, raise_xid=game.xid)
+        first = press_home(session, game)
         clicks_by_hand = 2 * PLAYED_BEFORE
         wait_until(lambda: len(game.game().clicks) > clicks_by_hand, 30, "the first click of the burst",
                    interval=0.001)
-        second = press_home(session, game.xid)
+        second = press_home(session, focus_xid=game.xid)
         played = game.wait_settled(quiet=3.0)  # the re-read pauses the burst; it must not pass for its end
         burst = played.clicks[clicks_by_hand:]
         first_tick = burst[:2 * PAIRS_PER_TICK]

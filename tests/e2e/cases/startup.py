@@ -2,7 +2,7 @@
 working directory other than the program's."""
 from morvish_e2e import config
 from morvish_e2e.registry import case, check, report
-from morvish_e2e.steps import start_morvish
+from morvish_e2e.steps import area_of, bring_to_front, start_morvish
 from morvish_e2e.waiting import E2EFailure, wait_until, wait_until_stable
 from morvish_e2e.wine import copy_program
 
@@ -28,8 +28,10 @@ def missing_skin_engine(session):
     check(not session.tray.icons(), "an icon was put into the notification area")
 
     # Dismissed as a user would: the box in front, Return on its OK button.
-    box_xid = session.x.wait_window("^错误$")
-    session.x.screenshot(session.dir / "error-box.png", crop=session.x.geometry(box_xid))
+    box_xid = session.desktop.xid if session.desktop else session.x.wait_window("^错误$")
+    session.x.screenshot(session.dir / "error-box.png", crop=area_of(box["window"]["rect"]))
+    if session.desktop:
+        bring_to_front(session, box["window"]["hwnd"])
     session.x.focus(box_xid)
     session.x.key("Return")
     code = morvish.wait_exit(30)
@@ -40,13 +42,14 @@ def missing_skin_engine(session):
 
 def window_pixels(session, morvish):
     """What the window shows, once it has stopped changing."""
-    area = session.x.geometry(morvish.xid)
+    area = area_of(morvish.rect())
     return wait_until_stable(lambda: session.x.pixels(area), 0.5, 20, "Morvish's window drawing")
 
 
 def end(session, morvish):
     morvish.process.kill()
-    wait_until(lambda: not session.x.find(f"^{config.MORVISH_TITLE}$"), 20, "Morvish's window to go")
+    wait_until(lambda: not session.probe.state(morvish.hwnd)["exists"], 20, "Morvish's window to go",
+               interval=0.2)
 
 
 @case(time_limit=300, tray=True)
@@ -58,7 +61,7 @@ def started_from_another_directory(session):
     check(session.probe.dialog(config.MORVISH_EXE) is None, "an error box came up")
     wait_until(session.tray.icons, 30, "Morvish's icon in the notification area")
     from_elsewhere = window_pixels(session, morvish)
-    session.x.screenshot(session.dir / "from-elsewhere.png", crop=session.x.geometry(morvish.xid))
+    session.x.screenshot(session.dir / "from-elsewhere.png", crop=area_of(morvish.rect()))
     end(session, morvish)
 
     # The same program started in its own directory: the skinned look to expect.

@@ -8,6 +8,8 @@ MORVISH_E2E_DISPLAYS    X display numbers to try for Xvfb, e.g. "61-69"
 MORVISH_E2E_DISPLAY     use this existing display instead of starting Xvfb (e.g. ":0")
 MORVISH_E2E_TMP         prefix of temporary directories (default: /tmp/morvish-e2e-)
 MORVISH_E2E_KEEP        1: keep temporary directories (logs, screenshots) after the run
+MORVISH_E2E_DESKTOP     0: run on a bare X screen instead of Wine's virtual desktop (default 1)
+MORVISH_E2E_FRAMELESS   1: start the practice game frameless instead of framed (default 0)
 """
 import os
 from pathlib import Path
@@ -19,6 +21,10 @@ PREDICT = os.environ.get("MORVISH_E2E_PREDICT", "")
 TMP_PREFIX = os.environ.get("MORVISH_E2E_TMP", "/tmp/morvish-e2e-")
 EXISTING_DISPLAY = os.environ.get("MORVISH_E2E_DISPLAY", "")
 KEEP_TEMP = os.environ.get("MORVISH_E2E_KEEP", "0") == "1"
+# Wine's virtual desktop draws captions, frames, a taskbar and a notification area like Windows;
+# a bare screen has none of them (then the tray is wmdocker's).
+VIRTUAL_DESKTOP = os.environ.get("MORVISH_E2E_DESKTOP", "1") != "0"
+GAME_FRAMELESS = os.environ.get("MORVISH_E2E_FRAMELESS", "0") == "1"
 
 
 def display_numbers():
@@ -29,7 +35,11 @@ def display_numbers():
 
 WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
-SCREEN = "1920x1080x24"
+SCREEN_SIZE = (1920, 1080)
+SCREEN = f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24"
+DESKTOP_SIZE = f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}"  # the desktop fills the screen: its coordinates are X's
+DESKTOP_X_NAME = "Default - Wine desktop"
+CAPTION_FONT = Path("/usr/share/wine/fonts/marlett.ttf")
 
 MORVISH_EXE = "Morvish.exe"
 MORVISH_TITLE = "Zeredire4.6"

@@ -1,4 +1,6 @@
-"""The X side: a private Xvfb display, xdotool, screenshots, and the wmdocker tray."""
+"""The X side: a private Xvfb display, xdotool, screenshots, Wine's virtual desktop with its
+notification area, and the wmdocker tray of a bare screen."""
+import re
 import subprocess
 import time
 from pathlib import Path
@@ -106,9 +108,27 @@ class X:
     def key(self, *keys):
         self.xdotool("key", *keys)
 
+    def move_pointer(self, x, y):
+        """Moves the pointer and waits until it is there (xdotool's own --sync waits for ever when
+        the pointer is there already)."""
+        if self.pointer() == (x, y):
+            return
+        self.xdotool("mousemove", x, y)
+        wait_until(lambda: self.pointer() == (x, y), 5, f"the pointer at {x},{y}", interval=0.02)
+
     def click_at(self, x, y, button=1):
-        self.xdotool("mousemove", "--sync", x, y)
+        self.move_pointer(x, y)
         self.xdotool("click", button)
+
+    def drag(self, start, end):
+        """Button 1 down at `start`, moved in steps to `end`, released there."""
+        self.move_pointer(*start)
+        self.xdotool("mousedown", 1)
+        steps = 8
+        for i in range(1, steps + 1):
+            self.move_pointer(start[0] + (end[0] - start[0]) * i // steps,
+                              start[1] + (end[1] - start[1]) * i // steps)
+        self.xdotool("mouseup", 1)
 
     def pointer(self):
         fields = dict(line.split("=", 1) for line in self.xdotool("getmouselocation", "--shell").split())
@@ -143,6 +163,63 @@ class X:
                           "+repage", "-depth", "8", "rgb:-"]).stdout
 
 
+class Desktop:
+    """Wine's virtual desktop: one X window, filling the screen, that holds every window of the
+    prefix and is drawn by Wine like Windows' desktop (captions, frames, taskbar). Desktop
+    coordinates are X screen coordinates. Keys reach Wine's windows through its X focus."""
+
+    def __init__(self, x):
+        self.x = x
+        name = "^" + re.escape(config.DESKTOP_X_NAME) + "$"
+        self.xid = wait_until(lambda: (x.find(name) or [None])[0], 60, "Wine's desktop window")
+        left, top, width, height = x.geometry(self.xid)
+        if (left, top) != (0, 0):
+            raise E2EFailure(f"Wine's desktop window is at {left},{top}, not at the screen's corner")
+
+
+class NotificationArea:
+    """The notification area at the right end of the desktop's taskbar (explorer's Shell_TrayWnd).
+    Wine puts the icons in a row of square slots leftwards from the taskbar's right end; a slot
+    holds an icon when it shows more than the taskbar's plain colour. Wine hides the taskbar while
+    it has neither icons nor window buttons to show."""
+
+    def __init__(self, x, probe):
+        self.x = x
+        self.probe = probe
+
+    def taskbar(self):
+        """The taskbar's rectangle, or None while it is hidden."""
+        bars = self.probe.windows(cls="Shell_TrayWnd", visible=True)
+        return bars[0]["rect"] if bars else None
+
+    def icons(self):
+        """The (x, y, width, height) of each occupied slot, rightmost first."""
+        if not self.taskbar():
+            return []
+        left, top, right, bottom = self.taskbar()
+        size = bottom - top
+        found = []
+        for slot in range(8):
+            area = (right - size * (slot + 1), top, size, size)
+            if area[0] < left or not self._drawn(area):
+                break
+            found.append(area)
+        return found
+
+    def _drawn(self, area):
+        x, y, width, height = area
+        inner = (x + 2, y + 2, width - 4, height - 4)
+        pixels = self.x.pixels(inner)
+        colours = {pixels[i:i + 3] for i in range(0, len(pixels), 3)}
+        return len(colours) > 2
+
+    def show(self):
+        """Always on screen."""
+
+    def stop(self):
+        """Part of explorer.exe, which ends with the prefix."""
+
+
 class Tray:
     """wmdocker, an XEMBED notification area that Wine docks its icons into. With no window
     manager to map it, the harness maps it itself, in the bottom-right corner like a taskbar's."""
@@ -162,9 +239,16 @@ class Tray:
         self.x.xdotool("windowmove", self.window, width - 40, height - 40)
         wait_until(lambda: self.x.viewable(self.window), 10, "the tray to be mapped")
 
-    def icons(self):
+    def icon_windows(self):
         """The docked icons' X windows."""
         return self.x.children(self.window)
+
+    def icons(self):
+        """The (x, y, width, height) of each docked icon."""
+        windows = self.icon_windows()
+        if windows:
+            self.show()
+        return [self.x.geometry(w) for w in windows]
 
     def stop(self):
         processes.stop(self.process)

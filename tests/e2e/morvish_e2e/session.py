@@ -1,6 +1,10 @@
 """One end-to-end run: an X display, a Wine prefix, a private copy of the program, and the
 clean-up of all of it, failure or not.
 
+By default the programs run on Wine's virtual desktop, which draws captions, frames, a taskbar
+and a notification area like Windows (config.VIRTUAL_DESKTOP); `session.desktop` is then that
+desktop, else None (a bare X screen, where the tray is wmdocker's).
+
 Under ctest a fixture warms one prefix per ctest invocation (about 10 s on first start); every
 test then works in a copy of it, so tests stay independent. Without the fixture a test makes
 its own prefix.
@@ -14,7 +18,7 @@ from contextlib import ExitStack
 from pathlib import Path
 
 from . import config
-from .display import Tray, X, Xvfb
+from .display import Desktop, NotificationArea, Tray, X, Xvfb
 from .wine import Prefix, Probe, copy_program
 
 SESSION_FILE = os.environ.get("MORVISH_E2E_SESSION", "")
@@ -70,6 +74,8 @@ class Session:
         self.artifacts = artifacts
         self.copy_program = copy_program
         self.processes = []
+        self.tray = None
+        self.desktop = None
 
     def __enter__(self):
         require_build()
@@ -101,13 +107,16 @@ class Session:
         self.prefix = Prefix(self.dir / "prefix", display)
         self._stack.callback(self._end_programs)
         self.prefix.prepare(template=state and state["template"])
-        if self.want_tray:
+        if self.want_tray and not config.VIRTUAL_DESKTOP:
             self.tray = Tray(self.x, self.dir)
             self._stack.callback(self.tray.stop)
         self.probe = Probe(self.prefix, config.TOOLS / config.PROBE_EXE)
         # Bring up the prefix's wineserver and desktop shell (explorer.exe, which also hosts the
         # notification area) before the programs under test, so that no test races them.
         self.probe.wait_find(cls="Shell_TrayWnd", timeout=60)
+        self.desktop = Desktop(self.x) if config.VIRTUAL_DESKTOP else None
+        if self.desktop:
+            self.tray = NotificationArea(self.x, self.probe)
         self.program = copy_program(config.DIST, self.dir / "program") if self.copy_program else config.DIST
 
     def __exit__(self, exc_type, exc, traceback):

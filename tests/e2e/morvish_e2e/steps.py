@@ -1,5 +1,10 @@
 """The steps the tests are made of: start Morvish, start the practice game, press Home, follow
-the game's log."""
+the game's log.
+
+Windows are known by their Windows handle (`hwnd`) and rectangle, which mean the same on Wine's
+virtual desktop and on a bare screen (the desktop fills the screen from its corner). `xid` is the
+X window that takes keys for it: the desktop's own window on a virtual desktop, the program's
+X window on a bare screen."""
 import re
 import subprocess
 from pathlib import Path
@@ -12,6 +17,42 @@ from .wine import win_path
 # The game sits right of Morvish's centred window, so that window never covers the board.
 GAME_POSITION = (1240, 60)
 MORVISH_TITLE_RE = "^" + re.escape(config.MORVISH_TITLE) + "$"
+CAPTION_HEIGHT = 22  # a captioned window's client area starts this far below its top edge
+
+
+def window_rect(session, hwnd):
+    """(left, top, right, bottom) of a window, frame included; None once it is gone."""
+    state = session.probe.state(hwnd)
+    return tuple(state["window"]["rect"]) if state["exists"] else None
+
+
+def area_of(rect):
+    """(x, y, width, height) of a (left, top, right, bottom) rectangle, cut to the screen."""
+    left, top, right, bottom = rect
+    width, height = config.SCREEN_SIZE
+    left, top = max(left, 0), max(top, 0)
+    return left, top, min(right, width) - left, min(bottom, height) - top
+
+
+def x_window_of(session, pid, name=None):
+    """The X window that takes keys for a program's window (see the module's note)."""
+    if session.desktop:
+        return session.desktop.xid
+    return (session.x.find(name or ".", pid=pid) or [None])[0]
+
+
+def bring_to_front(session, hwnd, xid=None, caption_x=None):
+    """As a user does it: a click on the window's caption on a desktop (Wine gives the window the
+    front and activates it), in its middle or at `caption_x` when another window covers that;
+    on a bare screen, raising its X window."""
+    if not session.desktop:
+        session.x.raise_window(xid)
+        return
+    left, top, right, _ = window_rect(session, hwnd)
+    x = caption_x if caption_x is not None else (max(left, 0) + min(right, config.SCREEN_SIZE[0])) // 2
+    session.x.click_at(x, max(top, 0) + CAPTION_HEIGHT // 2)
+    wait_until(lambda: session.probe.state(hwnd)["foreground"], 10, "the window to come to the front",
+               interval=0.1)
 
 
 class Morvish:
@@ -34,6 +75,9 @@ class Morvish:
     def resident_kb(self):
         return self.process.resident_kb()
 
+    def rect(self):
+        return window_rect(self.session, self.hwnd)
+
 
 def start_morvish(session, cwd=None, program=None):
     program = Path(program or session.program)
@@ -42,16 +86,26 @@ def start_morvish(session, cwd=None, program=None):
     def shown():
         if not process.alive():
             raise E2EFailure(f"Morvish ended at start-up with exit code {process.popen.returncode}")
+        if session.desktop:
+            return session.probe.find(exe=config.MORVISH_EXE, title_has=config.MORVISH_TITLE, visible=True)
         return (session.x.find(MORVISH_TITLE_RE, pid=process.popen.pid) or [None])[0]
 
-    xid = wait_until(shown, 60, "Morvish's window")
+    wait_until(shown, 60, "Morvish's window", interval=0.2)
+    xid = x_window_of(session, process.popen.pid, MORVISH_TITLE_RE)
     hwnd = session.probe.wait_find(exe=config.MORVISH_EXE, title_has=config.MORVISH_TITLE, visible=True)
     return Morvish(session, process, xid, hwnd)
 
 
 class PracticeGame:
-    def __init__(self, session, process, log_path, xid):
-        self.session, self.process, self.log_path, self.xid = session, process, log_path, xid
+    def __init__(self, session, process, log_path, xid, hwnd):
+        self.session, self.process, self.log_path, self.xid, self.hwnd = session, process, log_path, xid, hwnd
+
+    def rect(self):
+        return window_rect(self.session, self.hwnd)
+
+    def screen_area(self):
+        """The part of the screen the window covers, frame included: (x, y, width, height)."""
+        return area_of(self.rect())
 
     def log(self):
         return GameLog.read(self.log_path)
@@ -72,7 +126,7 @@ class PracticeGame:
 
     def wait_painted(self, quiet=0.3, timeout=20):
         """Waits until the window's picture has stopped changing."""
-        area = self.session.x.geometry(self.xid)
+        area = self.screen_area()
         return wait_until_stable(lambda: self.session.x.pixels(area), quiet, timeout, "the game's picture")
 
     def wait_solved(self, timeout=60):
@@ -81,14 +135,26 @@ class PracticeGame:
 
     def close(self):
         self.process.kill()
-        wait_until(lambda: self.xid not in self.session.x.find(config.GAME_TITLE), 20, "the game window to go")
+        wait_until(lambda: not self.session.probe.state(self.hwnd)["exists"], 20, "the game window to go",
+                   interval=0.2)
+
+    def move_to(self, left, top):
+        """Drags the window by its caption so that its corner lands at (left, top)."""
+        now_left, now_top, right, _ = self.rect()
+        grip = ((max(now_left, 0) + min(right, config.SCREEN_SIZE[0])) // 2, max(now_top, 0) + CAPTION_HEIGHT // 2)
+        self.session.x.drag(grip, (grip[0] + left - now_left, grip[1] + top - now_top))
+        wait_until(lambda: self.rect()[:2] == (left, top), 10, f"the game window to move to {left},{top}",
+                   interval=0.1)
 
 
-def start_game(session, seed=None, types=None, tiles=None, board=None, position=GAME_POSITION, size=None):
+def start_game(session, seed=None, types=None, tiles=None, board=None, position=GAME_POSITION, size=None,
+               frameless=None):
     """Starts PracticeGame.exe with a log and waits until its board is up and logged."""
     number = len(list(session.dir.glob("game-*.log"))) + 1
     log_path = session.dir / f"game-{number}.log"
     args = ["--log", win_path(log_path), "--pos", *position]
+    if config.GAME_FRAMELESS if frameless is None else frameless:
+        args += ["--frameless"]
     if seed is not None:
         args += ["--seed", seed]
     if types is not None:
@@ -101,25 +167,30 @@ def start_game(session, seed=None, types=None, tiles=None, board=None, position=
         board_path = session.dir / f"board-{number}.txt"
         board_path.write_text(board_text(board))
         args += ["--board", win_path(board_path)]
+    older = {w["hwnd"] for w in session.probe.windows(exe=config.GAME_EXE)}
     process = session.start(config.TOOLS / config.GAME_EXE, args, log_name=f"game-{number}.out")
 
     def up():
         if not process.alive():
             raise E2EFailure(f"the practice game ended at start with exit code {process.popen.returncode}")
-        return session.x.find(config.GAME_TITLE, pid=process.popen.pid)
+        found = session.probe.windows(exe=config.GAME_EXE, title_has=config.GAME_TITLE, visible=True)
+        return next((w["hwnd"] for w in found if w["hwnd"] not in older), None)
 
-    xid = wait_until(up, 60, "the practice game's window")[0]
-    game = PracticeGame(session, process, log_path, xid)
+    hwnd = wait_until(up, 60, "the practice game's window", interval=0.2)
+    xid = wait_until(lambda: x_window_of(session, process.popen.pid, config.GAME_TITLE), 30,
+                     "the practice game's X window")
+    game = PracticeGame(session, process, log_path, xid, hwnd)
     wait_until(game.game, 10, "the game's starting board in its log")
     return game
 
 
-def press_home(session, focus_xid, raise_xid=None):
-    """Home as a user presses it: X focus on a Wine window (hotkeys need one), the game in
-    front. Returns the Unix ms just before the key went out."""
-    session.x.focus(focus_xid)
-    if raise_xid:
-        session.x.raise_window(raise_xid)
+def press_home(session, front=None, focus_xid=None):
+    """Home as a user presses it: the window `front` (the game, usually) brought to the front,
+    X focus on a Wine window (hotkeys need one: `focus_xid`, else the front window's). Returns
+    the Unix ms just before the key went out."""
+    if front is not None:
+        bring_to_front(session, front.hwnd, front.xid)
+    session.x.focus(session.desktop.xid if session.desktop else focus_xid or front.xid)
     sent = now_ms()
     session.x.key("Home")
     return sent
@@ -139,11 +210,11 @@ def predict_clicks(session, board, name="predicted"):
     return [tuple(map(int, line.split())) for line in result.stdout.decode().splitlines() if line.strip()]
 
 
-def start_clearable_game(session, seeds, types, tiles, position=GAME_POSITION):
+def start_clearable_game(session, seeds, types, tiles, position=GAME_POSITION, size=None):
     """A seeded game whose layout Morvish's burst clears completely (the prediction says so).
     Tries the seeds in order; returns the game and the predicted clicks."""
     for seed in seeds:
-        game = start_game(session, seed=seed, types=types, tiles=tiles, position=position)
+        game = start_game(session, seed=seed, types=types, tiles=tiles, position=position, size=size)
         board = game.game().board
         clicks = predict_clicks(session, board, name=f"seed-{seed}")
         if len(clicks) == sum(1 for row in board for v in row if v):

@@ -31,7 +31,24 @@ class Prefix:
         # Creating the prefix happens on its first use; a crash must end the process, not open a dialog.
         self.run_quietly(["reg", "add", r"HKCU\Software\Wine\WineDbg", "/v", "ShowCrashDialog",
                           "/t", "REG_DWORD", "/d", "0", "/f"], timeout=180)
+        if config.VIRTUAL_DESKTOP:
+            # Every program of the prefix then lives in one desktop window with a taskbar.
+            self.run_quietly(["reg", "add", r"HKCU\Software\Wine\Explorer", "/v", "Desktop",
+                              "/d", "Default", "/f"])
+            self.run_quietly(["reg", "add", r"HKCU\Software\Wine\Explorer\Desktops", "/v", "Default",
+                              "/d", config.DESKTOP_SIZE, "/f"])
+        self.add_caption_font()
         self.shut_down()
+
+    def add_caption_font(self):
+        """Wine draws caption buttons with Marlett's glyphs and shows plain letters without it.
+        Debian's fonts-wine has it, but this Wine does not look in that package's directory:
+        the prefix gets its own copy in C:\\windows\\Fonts."""
+        fonts = self.path / "drive_c" / "windows" / "Fonts"
+        fonts.mkdir(parents=True, exist_ok=True)
+        if not config.CAPTION_FONT.exists():
+            raise E2EFailure(f"{config.CAPTION_FONT} is missing (package fonts-wine; run scripts/setup)")
+        shutil.copy2(config.CAPTION_FONT, fonts / config.CAPTION_FONT.name)
 
     def run_quietly(self, args, timeout=60):
         result = subprocess.run([config.WINE, *args], env=self.env, stdout=subprocess.PIPE,
