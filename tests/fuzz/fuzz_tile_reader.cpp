@@ -264,9 +264,11 @@ Shown readWindow(Input& input, fake::FakePlatform& platform, ReaderState& reader
     const bool captured = width > 0 && height > 0 && (flags & (kGetDIBitsFails | kRectInsideOut)) == 0;
     require(reader.screenImage->empty() == !captured, "the screen image holds exactly the successful captures");
     require(platform.liveGdiObjects() == 0, "a read releases every GDI object");
-    if (captured) {
-        require(reader.screenImage->bitDepth() == 24, "a capture is 24 bits per pixel");
+    if (captured) require(reader.screenImage->bitDepth() == 24, "a capture is 24 bits per pixel");
+    if (captured && width >= synthetic::kBoardWidth && height >= synthetic::kBoardHeight) {
         checkSamples(solver, picture);
+    } else {
+        require(solver.typeCounter == 0, "a capture that cannot hold the board is no board");
     }
     return {window, (flags & kBurstAfterRead) != 0};
 }
@@ -294,7 +296,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SolverState& solver = run.solver;
         const TileImage templateBefore = reader.emptyTemplate;
         Shown shown;
-        switch (input.byte() % 3) {
+        const int operation = input.byte() % 3;
+        switch (operation) {
             case 0: readRaw(input, reader, solver); break;
             case 1: shown = readWindow(input, platform, reader, solver); break;
             default: readFailed(input, platform, reader, solver); break;
@@ -303,7 +306,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         // The reference reads the same capture into its own state.
         reference.reader.screenImage = std::make_unique<Bitmap>(*reader.screenImage);
-        literal::readCells(reference.reader, reference.solver);
+        // readBoard reads no board from a capture that cannot hold one; raw bytes go straight to readCells.
+        if (operation == 0 || holdsWholeBoard(*reader.screenImage)) {
+            literal::readCells(reference.reader, reference.solver);
+        } else {
+            readNoBoard(reference.reader, reference.solver);
+        }
         checkSameAsReference(run, reference);
 
         if (shown.burst) burstBoth(platform, run, reference, shown.window);
