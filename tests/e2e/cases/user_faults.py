@@ -21,7 +21,7 @@ HOME_TEXT = "在游戏中按Home键瞬连"
 HOME_TAKEN_TEXT = "Home键已被其他程序占用，无法瞬连"
 
 
-def game_hwnd(session, game):
+def game_hwnd(session):
     found = session.probe.windows(exe=config.GAME_EXE, title_has=config.GAME_TITLE)
     check(len(found) == 1, f"expected one game window in Windows' list, found {found}")
     return found[0]["hwnd"]
@@ -69,7 +69,7 @@ def minimised_game_gets_no_clicks(session):
     morvish = start_morvish(session)
     for round_, when in enumerate(("before any board was read", "after a board was read"), start=1):
         game, predicted, seed = start_clearable_game(session, SEEDS, types=24, tiles=176)
-        hwnd = game_hwnd(session, game)
+        hwnd = game_hwnd(session)
         size = home_on_minimised_game(session, morvish, game, hwnd)
         check(morvish.error_box() is None, "Morvish shows an error box after Home on a minimised game")
 
