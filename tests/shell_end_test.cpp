@@ -13,6 +13,7 @@
 #include "shell/skin_binding.h"
 #include "shell/startup.h"
 #include "shell/window_events.h"
+#include "solver/burst.h"
 #include "shell_test_support.h"
 
 namespace morvish {
@@ -106,6 +107,22 @@ TEST_F(EndTest, AFatalErrorShowsTheComposedTextAndEndsWithMinusOneWithoutTheClea
     EXPECT_EQ(platform.messageBoxes[0].type, win32::MB_ICONERROR);
     EXPECT_EQ(cleanUpRuns, 0);
     EXPECT_LT(platform.indexOfCall("MessageBoxW"), platform.indexOfCall("ExitProcess"));
+}
+
+// The box runs a message loop of its own: a burst left running would go on
+// clicking behind it.
+TEST_F(EndTest, AFatalErrorStopsTheBurstBeforeItsBoxComesUp) {
+    state.solver.burstTimer.window = platform.addWindow(fake::FakeWindow{});
+    armBurstTimer(platform, state.solver);
+    ASSERT_TRUE(platform.timerRunning(state.solver.burstTimer.window, kBurstTimerId));
+    EXPECT_EQ(exitCodeOf([&] { fatalError(state, "x"); }), kExitCodeMinusOne);
+    EXPECT_FALSE(platform.timerRunning(state.solver.burstTimer.window, kBurstTimerId));
+    EXPECT_LT(platform.indexOfCall("KillTimer"), platform.indexOfCall("MessageBoxW"));
+}
+
+TEST_F(EndTest, AFatalErrorWithNoBurstRunningTouchesNoTimer) {
+    EXPECT_EQ(exitCodeOf([&] { fatalError(state, "x"); }), kExitCodeMinusOne);
+    EXPECT_EQ(platform.countCalls("KillTimer"), 0u);
 }
 
 TEST(AllocationFailure, NamesTheBytesAskedFor) {

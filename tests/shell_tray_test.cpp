@@ -234,5 +234,68 @@ TEST_F(TrayTest, OtherCommandIdentifiersDoNothing) {
     EXPECT_EQ(platform.countCalls("Shell_NotifyIconA"), 0u);
 }
 
+// --- the notification area coming up anew (Explorer restarted)
+
+class TaskbarCreatedTest : public ShellTest {
+protected:
+    void start() {
+        state.programDirectory = shell_test::kProgramDirectory;
+        initProcessState(state);
+        ASSERT_TRUE(createMainWindow(state));
+    }
+
+    std::uint32_t taskbarCreated() const { return platform.registeredMessages.at("TaskbarCreated"); }
+};
+
+TEST_F(TaskbarCreatedTest, TheIconIsAddedAgainWithItsTipWhenTheShellSaysSo) {
+    start();
+    const NotifyIconData shown = platform.trayIcons.begin()->second;
+    ASSERT_TRUE(isTaskbarCreatedMessage(state, taskbarCreated()));
+
+    platform.trayIcons.clear();  // the shell restarted: its notification area starts empty
+    platform.calls.clear();
+    onMainWindowTaskbarCreated(state);
+
+    ASSERT_EQ(platform.trayIcons.size(), 1u);
+    const NotifyIconData& again = platform.trayIcons.begin()->second;
+    EXPECT_EQ(again.window, state.main.window);
+    EXPECT_EQ(again.id, shown.id);
+    EXPECT_EQ(again.icon, state.main.trayIcon) << "the icon still shown, not a new one";
+    EXPECT_EQ(again.callbackMessage, kTrayCallbackMessage);
+    EXPECT_EQ(again.flags, shown.flags);
+    EXPECT_STREQ(again.tip, "Zeredire4.6");
+    EXPECT_EQ(firstCall("Shell_NotifyIconA")->args[0], static_cast<std::intptr_t>(win32::NIM_ADD));
+    EXPECT_EQ(platform.countCalls("CreateIconFromResourceEx"), 0u);
+
+    // The menu still opens from the icon that came back.
+    onMainWindowTrayCallback(state, win32::WM_RBUTTONUP);
+    EXPECT_EQ(platform.countCalls("TrackPopupMenu"), 1u);
+}
+
+TEST_F(TaskbarCreatedTest, WithoutAShownIconNothingIsAdded) {
+    platform.rcdataResources.clear();  // no icon file: no icon was ever shown
+    start();
+    platform.calls.clear();
+    onMainWindowTaskbarCreated(state);
+    EXPECT_EQ(platform.countCalls("Shell_NotifyIconA"), 0u);
+    EXPECT_TRUE(platform.trayIcons.empty());
+}
+
+TEST_F(TaskbarCreatedTest, OnlyTheRegisteredMessageCounts) {
+    start();
+    EXPECT_FALSE(isTaskbarCreatedMessage(state, kTrayCallbackMessage));
+    EXPECT_FALSE(isTaskbarCreatedMessage(state, win32::WM_NULL));
+
+}
+
+TEST_F(TaskbarCreatedTest, AFailedRegistrationLeavesNoMessageToMatch) {
+    platform.registerWindowMessageFails = true;
+    start();
+    EXPECT_EQ(state.main.taskbarCreatedMessage, 0u);
+    EXPECT_FALSE(isTaskbarCreatedMessage(state, 0)) << "WM_NULL is no shell restart";
+    EXPECT_EQ(platform.trayIcons.size(), 1u) << "the icon is shown all the same";
+}
+
 }  // namespace
 }  // namespace morvish
+

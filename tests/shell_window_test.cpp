@@ -226,14 +226,66 @@ struct QueryEndSessionCase {
     bool hides;
 };
 
-TEST_F(MainWindowTest, ALogOffOrShutdownIsRefusedAndHidesTheWindow) {
+// A hidden tray program must not hold up a log-off: the window is hidden as on
+// a close, and the answer lets the session end.
+TEST_F(MainWindowTest, ALogOffOrShutdownHidesTheWindowAndMayGoAhead) {
     create();
     const std::vector<QueryEndSessionCase> cases = {{true, true}, {false, false}};
     for (const auto& c : cases) {
         platform.window(state.main.window).visible = true;
         platform.calls.clear();
-        EXPECT_FALSE(onMainWindowQueryEndSession(state, c.defaultAnswer)) << "default " << c.defaultAnswer;
+        EXPECT_EQ(onMainWindowQueryEndSession(state, c.defaultAnswer), c.defaultAnswer)
+            << "default " << c.defaultAnswer;
         EXPECT_EQ(!platform.window(state.main.window).visible, c.hides) << "default " << c.defaultAnswer;
+        EXPECT_EQ(platform.countCalls("DestroyWindow"), 0u);
+        EXPECT_EQ(platform.trayIcons.size(), 1u);
+    }
+}
+
+TEST_F(MainWindowTest, TheSessionEndingEndsTheProgramWithItsCleanUp) {
+    create();
+    state.exitCleanup = exitCleanup;
+    ASSERT_TRUE(onMainWindowQueryEndSession(state, true));
+    EXPECT_EQ(exitCodeOf([&] { onMainWindowEndSession(state, true); }), 0u);
+    EXPECT_TRUE(platform.trayIcons.empty()) << "the icon is removed";
+    EXPECT_TRUE(platform.liveIcons.empty());
+    EXPECT_EQ(state.solver.board, nullptr) << "the exit clean-up ran";
+    EXPECT_TRUE(platform.loadedLibraries.empty()) << "the skin engine is unloaded";
+    EXPECT_EQ(platform.oleInitializations, 0);
+}
+
+TEST_F(MainWindowTest, ASessionThatGoesOnLeavesTheProgramRunning) {
+    create();
+    state.exitCleanup = exitCleanup;
+    ASSERT_TRUE(onMainWindowQueryEndSession(state, true));
+    platform.calls.clear();
+    EXPECT_FALSE(exitCodeOf([&] { onMainWindowEndSession(state, false); }).has_value());
+    EXPECT_TRUE(platform.calls.empty());
+    EXPECT_EQ(platform.trayIcons.size(), 1u);
+    EXPECT_NE(state.solver.board, nullptr);
+    EXPECT_FALSE(platform.window(state.main.window).visible) << "hidden, as after a close";
+}
+
+// The label tells the truth about Home: the usual instruction when the hotkey
+// is registered, and that Home is taken when it is not. The tray tip stays.
+TEST_F(MainWindowTest, TheLabelSaysWhenHomeIsTaken) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "Home taken" : "Home registered");
+        fake::FakePlatform machine;
+        machine.loadableLibraries[shell_test::kSkinPath] = {"SkinH_Attach_Ex"};
+        machine.rcdataResources[MORVISH_ICON_FILE] = shell_test::programIconFile();
+        machine.hotkeyRefused = refused;
+        ProcessState process{machine};
+        process.programDirectory = shell_test::kProgramDirectory;
+        initProcessState(process);
+        ASSERT_TRUE(createMainWindow(process));
+
+        EXPECT_EQ(machine.window(process.main.label).title,
+                  refused ? "Home键已被其他程序占用，无法瞬连" : "在游戏中按Home键瞬连");
+        EXPECT_EQ(machine.countCalls("SetWindowTextW"), refused ? 1u : 0u);
+        ASSERT_EQ(machine.trayIcons.size(), 1u);
+        EXPECT_STREQ(machine.trayIcons.begin()->second.tip, "Zeredire4.6");
+        EXPECT_EQ(process.hotkeyId, refused ? 0 : 33001);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -224,38 +225,66 @@ TEST_F(TileReaderTest, LaterReadRenumbersFromOneAndKeepsTheTemplate) {
     EXPECT_EQ(solver.typeCounter, 2);
 }
 
-TEST_F(TileReaderTest, CaptureSmallerThanTheBoardReadsBlackOutside) {
-    // 300 x 240: cells (1..9, 1) lie inside, (10, 1) straddles the right edge, row 2
-    // straddles the bottom edge (y 220..249), and everything further is outside.
-    Picture picture(300, 240, kBackground);
-    picture.drawTile({2, 1}, 9);
+// Captures that cannot hold every sample: a window that has gone, a minimised
+// game (about 160 x 28), a window a pixel short of the board either way. None
+// is a board: every cell reads empty, so a burst finds nothing to click, and the
+// template stays as it was, whether or not one was set before.
+TEST(NoBoardCaptureTest, EveryCellReadsEmptyAndTheTemplateStays) {
+    struct Case {
+        const char* what;
+        std::int32_t width;  // 0: the capture fails
+        std::int32_t height;
+    };
+    const Case cases[] = {
+        {"failed capture", 0, 0},
+        {"minimised game", 160, 28},
+        {"300 x 240", 300, 240},
+        {"one column short", synthetic::kBoardWidth - 1, synthetic::kBoardHeight},
+        {"one row short", synthetic::kBoardWidth, synthetic::kBoardHeight - 1},
+    };
+    for (const Case& c : cases) {
+        for (const bool templateSet : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (templateSet ? ", template set" : ", no template yet"));
+            FreshProcess process;
+            if (templateSet) {
+                Picture board(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
+                for (std::int32_t column = 2; column <= 19; ++column) board.drawTile({column, 3}, column % 3);
+                process.read(board);
+                ASSERT_FALSE(process.reader.emptyTemplate.empty());
+                ASSERT_GT(process.solver.typeCounter, 0);
+            }
+            const TileImage templateBefore = process.reader.emptyTemplate;
+
+            // Plain background everywhere, and black outside: the samples a read
+            // would otherwise make its template from, or number as tiles.
+            Picture picture(std::max(c.width, 1), std::max(c.height, 1), kOtherBackground);
+            picture.drawTile({2, 1}, 7);
+            WindowHandle window = synthetic::addPictureWindow(process.platform, picture);
+            if (c.width == 0) process.platform.removeWindow(window);
+            readBoard(process.platform, process.reader, process.solver, window);
+
+            EXPECT_EQ(process.reader.emptyTemplate, templateBefore);
+            EXPECT_EQ(process.solver.typeCounter, 0);
+            for (std::int32_t index = 1; index <= kCellCount; ++index) {
+                const Cell& cell = process.solver.board->cell(index);
+                ASSERT_EQ(cell.typeId, 0) << "flat index " << index;
+                ASSERT_EQ(cell.image, std::optional<TileImage>(templateBefore)) << "flat index " << index;
+            }
+            EXPECT_EQ(process.reader.screenImage->empty(), c.width == 0) << "the capture is kept as ever";
+        }
+    }
+}
+
+// Exactly 598 x 565 holds the last sample (x 572..597, y 535..564): a board.
+TEST_F(TileReaderTest, CaptureOfExactlyTheBoardIsRead) {
+    Picture picture(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
+    picture.drawTile({19, 11}, 5);
+    picture.drawTile({1, 11}, 5);
     read(show(picture));
-
-    EXPECT_EQ(reader.screenImage->bitDepth(), 24);
     EXPECT_EQ(reader.emptyTemplate, expectedSample(picture, {1, 1}));
-
-    Bitmap straddling;
-    ASSERT_TRUE(straddling.loadBmp(imageAt(10, 1)));
-    const std::int32_t insideColumns = 300 - sampleLeft(10);  // 300 - 293 = 7
-    EXPECT_EQ(straddling.getPixel(insideColumns - 1, 29), kBackground);
-    EXPECT_EQ(straddling.getPixel(insideColumns, 0), 0u);
-
-    Bitmap black;
-    black.createBlank(kSampleWidth, kSampleHeight, 24);
-    EXPECT_EQ(imageAt(11, 1), black.toBmpBytes());
-    EXPECT_EQ(imageAt(19, 11), black.toBmpBytes());
-
-    // In walk order: the tile, the straddling cell, the all-black kind, then row 2's
-    // bottom-cut samples; the all-black sample is plain but comes after the template.
-    std::map<std::int32_t, std::int32_t> types;
-    for (std::int32_t index = 1; index <= kCellCount; ++index) types[index] = 3;
-    for (std::int32_t column = 1; column <= 9; ++column) types[flatIndex(column, 1)] = 0;
-    types[flatIndex(2, 1)] = 1;
-    types[flatIndex(10, 1)] = 2;
-    for (std::int32_t column = 1; column <= 9; ++column) types[flatIndex(column, 2)] = 4;
-    types[flatIndex(10, 2)] = 5;
-    expectTypes(types);
-    EXPECT_EQ(solver.typeCounter, 5);
+    expectTypes({{flatIndex(1, 11), 1}, {flatIndex(19, 11), 1}});
+    EXPECT_EQ(imageAt(19, 11), expectedSample(picture, {19, 11}));
+    EXPECT_EQ(solver.typeCounter, 1);
 }
 
 TEST_F(TileReaderTest, FailedCaptureBeforeAnyTemplateLeavesEveryCellEmpty) {
@@ -265,24 +294,6 @@ TEST_F(TileReaderTest, FailedCaptureBeforeAnyTemplateLeavesEveryCellEmpty) {
     EXPECT_EQ(solver.typeCounter, 0);
     for (std::int32_t index = 1; index <= kCellCount; ++index) {
         ASSERT_EQ(solver.board->cell(index).typeId, 0) << index;
-        ASSERT_EQ(solver.board->cell(index).image, std::optional<TileImage>(TileImage{})) << index;
-    }
-}
-
-TEST_F(TileReaderTest, FailedCaptureAfterATemplateMakesEveryCellKindOne) {
-    Picture picture(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
-    const WindowHandle window = show(picture);
-    read(window);
-    const TileImage kept = reader.emptyTemplate;
-    ASSERT_FALSE(kept.empty());
-
-    platform.removeWindow(window);  // the game has gone
-    read(window);
-    EXPECT_TRUE(reader.screenImage->empty()) << "the old capture is discarded";
-    EXPECT_EQ(reader.emptyTemplate, kept);
-    EXPECT_EQ(solver.typeCounter, 1);
-    for (std::int32_t index = 1; index <= kCellCount; ++index) {
-        ASSERT_EQ(solver.board->cell(index).typeId, 1) << index;
         ASSERT_EQ(solver.board->cell(index).image, std::optional<TileImage>(TileImage{})) << index;
     }
 }

@@ -126,6 +126,7 @@ public:
     virtual bool isWindow(WindowHandle window) = 0;
     virtual bool isWindowVisible(WindowHandle window) = 0;
     virtual int getWindowTextA(WindowHandle window, char* buffer, int maxCount) = 0;
+    virtual int getWindowTextW(WindowHandle window, char16_t* buffer, int maxCount) = 0;
     virtual int getClassNameA(WindowHandle window, char* buffer, int maxCount) = 0;
     virtual std::uint32_t getWindowThreadProcessId(WindowHandle window, std::uint32_t* processId) = 0;
 
@@ -176,6 +177,9 @@ public:
                                          WindowHandle parent, std::uintptr_t id, Handle instance) = 0;
     virtual bool destroyWindow(WindowHandle window) = 0;
     virtual bool showWindow(WindowHandle window, int command) = 0;
+    virtual bool setWindowTextW(WindowHandle window, const char16_t* text) = 0;
+    // 0 when the system could not register the message.
+    virtual std::uint32_t registerWindowMessageW(const char16_t* name) = 0;
     virtual bool setForegroundWindow(WindowHandle window) = 0;
     virtual std::intptr_t sendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                                        std::intptr_t lParam) = 0;

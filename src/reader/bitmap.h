@@ -51,10 +51,12 @@ public:
 
     bool empty() const { return empty_; }
 
-private:
-    void clear();
+    // The image's size in pixels; 0 when empty.
     std::int32_t width() const;
     std::int32_t height() const;
+
+private:
+    void clear();
     std::size_t stride() const;
     bool inside(std::int32_t x, std::int32_t y) const;
     std::size_t rowOffset(std::int32_t y) const;  // bottom-up

@@ -82,7 +82,26 @@ void readBoard(Platform& platform, ReaderState& reader, SolverState& solver, Win
     const std::vector<std::uint8_t> bytes = captureWindow(platform, window);
     if (!reader.screenImage) reader.screenImage = std::make_unique<Bitmap>();
     reader.screenImage->loadBmp(bytes);
-    readCells(reader, solver);
+    if (holdsWholeBoard(*reader.screenImage)) {
+        readCells(reader, solver);
+    } else {
+        readNoBoard(reader, solver);
+    }
+}
+
+bool holdsWholeBoard(const Bitmap& screenImage) {
+    return !screenImage.empty() && screenImage.width() >= kWholeBoardWidth &&
+           screenImage.height() >= kWholeBoardHeight;
+}
+
+void readNoBoard(const ReaderState& reader, SolverState& solver) {
+    solver.typeCounter = 0;
+    if (!solver.board) return;
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        Cell& cell = solver.board->cell(index);
+        cell.typeId = 0;
+        cell.image = reader.emptyTemplate;
+    }
 }
 
 void readCells(ReaderState& reader, SolverState& solver) {

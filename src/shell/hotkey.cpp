@@ -1,6 +1,6 @@
 #include "shell/hotkey.h"
 
-#include "gamewin/window_finder.h"
+#include "gamewin/wide_title_finder.h"
 #include "reader/tile_reader.h"
 #include "solver/burst.h"
 
@@ -59,7 +59,7 @@ std::intptr_t feedbackLabelMessage(ProcessState& state, WindowHandle window, std
 
 void onHotkey(ProcessState& state, std::int32_t id, std::intptr_t /*extra*/) {
     Platform& platform = state.platform;
-    state.solver.targetWindow = findWindowHandle(platform, "", "", kGameTitleFragment);
+    state.solver.targetWindow = findWindowByWideTitle(platform, kGameTitleFragmentWide);
     readBoard(platform, state.reader, state.solver, state.solver.targetWindow);
     if (id == state.hotkeyId) armBurstTimer(platform, state.solver);
 }

@@ -130,8 +130,10 @@ bool createMainWindow(ProcessState& state) {
 
 void onWindowCreated(ProcessState& state) {
     skinAttachEx(state, "china.she", "");
+    state.main.taskbarCreatedMessage = state.platform.registerWindowMessageW(u"TaskbarCreated");
     setTrayIcon(state, state.main.window, readOwnIconFile(state), windowCaption(state.platform, state.main.window));
     state.hotkeyId = registerHotkey(state, state.main.window, state.main.label, 0, kHomeKey);
+    if (state.hotkeyId == 0) state.platform.setWindowTextW(state.main.label, kHomeTakenText);
 }
 
 std::vector<std::uint8_t> readOwnIconFile(ProcessState& state) {
@@ -160,9 +162,15 @@ void closeMainWindow(ProcessState& state) {
 
 bool onQueryEndSession(ProcessState& state, bool defaultAnswer) {
     if (!defaultAnswer) return false;
-    const bool mayClose = onCloseRequest(state);
-    return !(state.platform.isWindow(state.main.window) && !mayClose);
+    onCloseRequest(state);
+    return true;
 }
+
+void onEndSession(ProcessState& state, bool sessionEnds) {
+    if (sessionEnds) quitProgram(state);
+}
+
+void onTaskbarCreated(ProcessState& state) { addTrayIconAgain(state); }
 
 void onShowSelected(ProcessState& state) { state.platform.showWindow(state.main.window, win32::SW_SHOW); }
 

@@ -1,5 +1,5 @@
 // The main window "Zeredire4.6": its creation with its controls, hiding
-// instead of closing, the refused log-off, and the two tray menu commands.
+// instead of closing, log-off and shutdown, and the two tray menu commands.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +29,13 @@ std::vector<MenuItem> trayMenuItems();
 // cannot be created (the browser box may be missing its browser control).
 bool createMainWindow(ProcessState& state);
 
+// What the label says when Home could not be registered: the usual
+// instruction would promise a key that does nothing.
+inline constexpr char16_t kHomeTakenText[] = u"Home键已被其他程序占用，无法瞬连";
+
 // Attaches the skin engine, puts the icon into the notification area with the
-// caption as its tip, and registers Home as the hotkey.
+// caption as its tip, and registers Home as the hotkey; when Home is taken,
+// the label says so.
 void onWindowCreated(ProcessState& state);
 
 // The bytes of the program's own icon file, empty when it has none.
@@ -44,8 +49,16 @@ bool onCloseRequest(ProcessState& state);
 void closeMainWindow(ProcessState& state);
 
 // WM_QUERYENDSESSION: false when the window procedure's default answer is
-// false; otherwise the window is hidden and the log-off or shutdown refused.
+// false; otherwise the window is hidden as on a close, and the log-off or
+// shutdown may go ahead: a hidden tray program must not hold the session up.
 bool onQueryEndSession(ProcessState& state, bool defaultAnswer);
+
+// WM_ENDSESSION: when the session does end, the program ends as on "退出"
+// (icon removed, exit clean-up, skin engine and OLE released); otherwise nothing.
+void onEndSession(ProcessState& state, bool sessionEnds);
+
+// The shell's "TaskbarCreated": the notification-area icon is added again.
+void onTaskbarCreated(ProcessState& state);
 
 // "显示".
 void onShowSelected(ProcessState& state);

@@ -47,6 +47,10 @@ struct MainWindow {
     ProcedureHandle labelPreviousProcedure = 0;
     std::vector<MenuItem> trayMenu;  // the items of "托盘菜单"
     Handle trayIcon = 0;             // the icon shown in the notification area, or 0
+    std::string trayTip;             // its tip, ANSI bytes, for adding it again
+    // "TaskbarCreated": the shell's word that a new notification area has
+    // come up (Explorer restarted) and every icon must be added again; 0 unknown.
+    std::uint32_t taskbarCreatedMessage = 0;
 };
 
 // SkinH_EL.dll and its entry, bound by name on first use.

@@ -6,6 +6,7 @@
 #include "platform/win32_values.h"
 #include "shell/skin_binding.h"
 #include "shell/utf16.h"
+#include "solver/burst.h"
 
 namespace morvish {
 
@@ -34,6 +35,8 @@ std::string fatalErrorText(const std::string& message) {
 }
 
 void fatalError(ProcessState& state, const std::string& message) {
+    // The box runs its own message loop: a running burst would go on clicking behind it.
+    stopBurstTimer(state.platform, state.solver);
     const std::u16string text = toUtf16(fatalErrorText(message));
     state.platform.messageBoxW(0, text.c_str(), u"错误", win32::MB_ICONERROR);
     state.exitCleanup = nullptr;

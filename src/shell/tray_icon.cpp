@@ -46,6 +46,12 @@ void setTrayIcon(ProcessState& state, WindowHandle window, const std::vector<std
         showIcon(platform, record, newIcon, win32::NIM_ADD);
     }
     state.main.trayIcon = newIcon;
+    state.main.trayTip = newIcon != 0 ? tip : std::string();
+}
+
+void addTrayIconAgain(ProcessState& state) {
+    if (state.main.trayIcon == 0) return;
+    showIcon(state.platform, iconRecord(state.main.window, state.main.trayTip), state.main.trayIcon, win32::NIM_ADD);
 }
 
 std::optional<std::int32_t> trayAction(std::uint32_t mouseMessage) {

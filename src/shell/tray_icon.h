@@ -23,6 +23,10 @@ inline constexpr std::size_t kTrayTipBytes = 62;
 void setTrayIcon(ProcessState& state, WindowHandle window, const std::vector<std::uint8_t>& iconData,
                  const std::string& tip);
 
+// Adds the shown icon, with its tip, to a notification area that has come up
+// anew and lost it (Explorer restarted). Nothing when no icon is shown.
+void addTrayIconAgain(ProcessState& state);
+
 // The notification-area event's argument for the mouse message that the
 // callback message carries: 1 for a left button release, 2 for a left double
 // click, 3 for a right button release or a context menu request; nothing else.

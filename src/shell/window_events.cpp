@@ -17,6 +17,18 @@ bool onMainWindowQueryEndSession(ProcessState& state, bool defaultAnswer) {
     return guardAllocation(state, [&] { return onQueryEndSession(state, defaultAnswer); });
 }
 
+void onMainWindowEndSession(ProcessState& state, bool sessionEnds) {
+    guardAllocation(state, [&] { onEndSession(state, sessionEnds); });
+}
+
+void onMainWindowTaskbarCreated(ProcessState& state) {
+    guardAllocation(state, [&] { onTaskbarCreated(state); });
+}
+
+bool isTaskbarCreatedMessage(const ProcessState& state, std::uint32_t message) {
+    return state.main.taskbarCreatedMessage != 0 && message == state.main.taskbarCreatedMessage;
+}
+
 void onMainWindowDestroy(ProcessState& state) {
     guardAllocation(state, [&] { quitProgram(state); });
 }

@@ -12,6 +12,10 @@ namespace morvish {
 // The main window.
 void onMainWindowClose(ProcessState& state);                                   // WM_CLOSE
 bool onMainWindowQueryEndSession(ProcessState& state, bool defaultAnswer);      // WM_QUERYENDSESSION
+void onMainWindowEndSession(ProcessState& state, bool sessionEnds);             // WM_ENDSESSION
+void onMainWindowTaskbarCreated(ProcessState& state);                           // "TaskbarCreated"
+// Whether a message is the shell's registered "TaskbarCreated".
+bool isTaskbarCreatedMessage(const ProcessState& state, std::uint32_t message);
 void onMainWindowDestroy(ProcessState& state);                                 // WM_DESTROY
 void onMainWindowCommand(ProcessState& state, std::uint32_t commandId);         // WM_COMMAND
 void onMainWindowTrayCallback(ProcessState& state, std::uint32_t mouseMessage);  // kTrayCallbackMessage

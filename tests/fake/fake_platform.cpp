@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "fake/fake_code_page.h"
 #include "platform/win32_values.h"
 
 namespace morvish::fake {
@@ -205,7 +206,21 @@ bool FakePlatform::isWindowVisible(WindowHandle window) {
 int FakePlatform::getWindowTextA(WindowHandle window, char* buffer, int maxCount) {
     record("GetWindowTextA", {window, maxCount});
     const FakeWindow* w = find(window);
-    return copyText(w ? w->title : std::string(), buffer, maxCount);
+    if (w == nullptr) return copyText(std::string(), buffer, maxCount);
+    return copyText(w->wideTitle.empty() ? w->title : toAnsi(w->wideTitle, ansiCodePage), buffer, maxCount);
+}
+
+int FakePlatform::getWindowTextW(WindowHandle window, char16_t* buffer, int maxCount) {
+    record("GetWindowTextW", {window, maxCount});
+    const FakeWindow* w = find(window);
+    if (buffer == nullptr || maxCount <= 0) return 0;
+    const std::u16string text = w == nullptr ? std::u16string()
+                                : w->wideTitle.empty() ? fromAnsi(w->title, ansiCodePage)
+                                                       : w->wideTitle;
+    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(maxCount - 1));
+    std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), buffer);
+    buffer[n] = u'\0';
+    return static_cast<int>(n);
 }
 
 int FakePlatform::getClassNameA(WindowHandle window, char* buffer, int maxCount) {

@@ -20,6 +20,9 @@ struct FakeWindow {
     WindowHandle parent = 0;  // 0 for a top-level window
     std::string className;    // bytes in the ANSI code page
     std::string title;
+    // When set, the title as the window holds it: GetWindowTextA gives it in
+    // the fake's ANSI code page. When empty, `title` is decoded for GetWindowTextW.
+    std::u16string wideTitle;
     bool visible = true;
     Rect rect;                // outer rectangle on the screen
     Point clientOrigin;       // screen position of the client area's top-left corner
@@ -130,6 +133,8 @@ public:
     std::map<std::uint32_t, std::string> modulePaths;   // pid -> first module path; absent: snapshot fails
     bool processSnapshotFails = false;
 
+    std::string ansiCodePage = "CP936";  // the system's ANSI code page, as iconv names it
+
     bool paletteDisplay = false;   // RASTERCAPS reports RC_PALETTE
     bool getDIBitsFails = false;   // the second GetDIBits (with pixels) returns 0
     bool reportSizeImage = true;   // the first GetDIBits fills biSizeImage
@@ -164,6 +169,7 @@ public:
     bool isWindow(WindowHandle window) override;
     bool isWindowVisible(WindowHandle window) override;
     int getWindowTextA(WindowHandle window, char* buffer, int maxCount) override;
+    int getWindowTextW(WindowHandle window, char16_t* buffer, int maxCount) override;
     int getClassNameA(WindowHandle window, char* buffer, int maxCount) override;
     std::uint32_t getWindowThreadProcessId(WindowHandle window, std::uint32_t* processId) override;
 
@@ -232,6 +238,8 @@ public:
     std::vector<ShownMessageBox> messageBoxes;
     std::vector<PostedMessage> sent;  // sendMessageA and sendMessageW, in order
     std::vector<RegisteredHotkey> hotkeys;  // accepted registrations
+    std::map<std::string, std::uint32_t> registeredMessages;  // RegisterWindowMessageW: name (UTF-8) -> number
+    bool registerWindowMessageFails = false;
     std::map<WindowHandle, ProcedureHandle> windowProcedures;  // replaced procedures, the current one
     std::vector<Message> dispatched;
     std::map<Handle, std::string> loadedLibraries;
@@ -253,6 +261,8 @@ public:
                                  std::uintptr_t id, Handle instance) override;
     bool destroyWindow(WindowHandle window) override;
     bool showWindow(WindowHandle window, int command) override;
+    bool setWindowTextW(WindowHandle window, const char16_t* text) override;
+    std::uint32_t registerWindowMessageW(const char16_t* name) override;
     bool setForegroundWindow(WindowHandle window) override;
     std::intptr_t sendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                                std::intptr_t lParam) override;

@@ -123,6 +123,24 @@ bool FakePlatform::showWindow(WindowHandle window, int command) {
     return wasVisible;
 }
 
+bool FakePlatform::setWindowTextW(WindowHandle window, const char16_t* text) {
+    const std::string utf8 = text ? toUtf8(text) : std::string();
+    shellCall("SetWindowTextW", {window}, utf8);
+    auto it = windows_.find(window);
+    if (it == windows_.end()) return false;
+    it->second.title = utf8;  // created windows keep their texts in UTF-8, as createWindowExW does
+    return true;
+}
+
+std::uint32_t FakePlatform::registerWindowMessageW(const char16_t* name) {
+    const std::string utf8 = utf8Of(name);
+    shellCall("RegisterWindowMessageW", {}, utf8);
+    if (registerWindowMessageFails) return 0;
+    // Registered messages lie in 0xC000..0xFFFF; one name, one number.
+    const auto found = registeredMessages.emplace(utf8, 0xC100 + static_cast<std::uint32_t>(registeredMessages.size()));
+    return found.first->second;
+}
+
 bool FakePlatform::setForegroundWindow(WindowHandle window) {
     shellCall("SetForegroundWindow", {window});
     foreground = window;

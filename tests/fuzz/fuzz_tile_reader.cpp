@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "fake/fake_platform.h"
@@ -133,6 +134,18 @@ void checkBoard(const ReaderState& reader, const SolverState& solver, const Tile
     }
     require(firstPlain == nullptr ? emptyTemplate.empty() : emptyTemplate == *firstPlain,
             "the template is the first plain sample");
+}
+
+// A read of a capture that cannot hold the board: every cell empty, showing the
+// template, which stays as it was.
+void checkNoBoard(const ReaderState& reader, const SolverState& solver, const TileImage& templateBefore) {
+    require(reader.emptyTemplate == templateBefore, "no board leaves the template as it was");
+    require(solver.typeCounter == 0, "no board has no tile kinds");
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        const Cell& cell = solver.board->cell(index);
+        require(cell.typeId == 0, "no board has every cell empty");
+        require(cell.image == std::optional<TileImage>(templateBefore), "an empty cell of no board shows the template");
+    }
 }
 
 // Through the fake, every 24-bit capture shows the window's own pixels.
@@ -264,9 +277,11 @@ Shown readWindow(Input& input, fake::FakePlatform& platform, ReaderState& reader
     const bool captured = width > 0 && height > 0 && (flags & (kGetDIBitsFails | kRectInsideOut)) == 0;
     require(reader.screenImage->empty() == !captured, "the screen image holds exactly the successful captures");
     require(platform.liveGdiObjects() == 0, "a read releases every GDI object");
-    if (captured) {
-        require(reader.screenImage->bitDepth() == 24, "a capture is 24 bits per pixel");
+    if (captured) require(reader.screenImage->bitDepth() == 24, "a capture is 24 bits per pixel");
+    if (captured && width >= synthetic::kBoardWidth && height >= synthetic::kBoardHeight) {
         checkSamples(solver, picture);
+    } else {
+        require(solver.typeCounter == 0, "a capture that cannot hold the board is no board");
     }
     return {window, (flags & kBurstAfterRead) != 0};
 }
@@ -294,16 +309,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SolverState& solver = run.solver;
         const TileImage templateBefore = reader.emptyTemplate;
         Shown shown;
-        switch (input.byte() % 3) {
+        const int operation = input.byte() % 3;
+        switch (operation) {
             case 0: readRaw(input, reader, solver); break;
             case 1: shown = readWindow(input, platform, reader, solver); break;
             default: readFailed(input, platform, reader, solver); break;
         }
-        checkBoard(reader, solver, templateBefore);
+        // readBoard reads no board from a capture that cannot hold one; raw bytes go straight to readCells.
+        const bool board = operation == 0 || holdsWholeBoard(*reader.screenImage);
+        if (board) {
+            checkBoard(reader, solver, templateBefore);
+        } else {
+            checkNoBoard(reader, solver, templateBefore);
+        }
 
         // The reference reads the same capture into its own state.
         reference.reader.screenImage = std::make_unique<Bitmap>(*reader.screenImage);
-        literal::readCells(reference.reader, reference.solver);
+        if (board) {
+            literal::readCells(reference.reader, reference.solver);
+        } else {
+            readNoBoard(reference.reader, reference.solver);
+        }
         checkSameAsReference(run, reference);
 
         if (shown.burst) burstBoth(platform, run, reference, shown.window);

@@ -92,6 +92,10 @@ int Win32Platform::getWindowTextA(WindowHandle window, char* buffer, int maxCoun
     return ::GetWindowTextA(hwnd(window), buffer, maxCount);
 }
 
+int Win32Platform::getWindowTextW(WindowHandle window, char16_t* buffer, int maxCount) {
+    return ::GetWindowTextW(hwnd(window), reinterpret_cast<LPWSTR>(buffer), maxCount);
+}
+
 int Win32Platform::getClassNameA(WindowHandle window, char* buffer, int maxCount) {
     return ::GetClassNameA(hwnd(window), buffer, maxCount);
 }

@@ -21,6 +21,7 @@ public:
     bool isWindow(WindowHandle window) override;
     bool isWindowVisible(WindowHandle window) override;
     int getWindowTextA(WindowHandle window, char* buffer, int maxCount) override;
+    int getWindowTextW(WindowHandle window, char16_t* buffer, int maxCount) override;
     int getClassNameA(WindowHandle window, char* buffer, int maxCount) override;
     std::uint32_t getWindowThreadProcessId(WindowHandle window, std::uint32_t* processId) override;
     Handle createToolhelp32Snapshot(std::uint32_t flags, std::uint32_t processId) override;
@@ -56,6 +57,8 @@ public:
     WindowHandle createWindowExW(std::uint32_t exStyle, const char16_t* className, const char16_t* windowName, std::uint32_t style, int x, int y, int width, int height, WindowHandle parent, std::uintptr_t id, Handle instance) override;
     bool destroyWindow(WindowHandle window) override;
     bool showWindow(WindowHandle window, int command) override;
+    bool setWindowTextW(WindowHandle window, const char16_t* text) override;
+    std::uint32_t registerWindowMessageW(const char16_t* name) override;
     bool setForegroundWindow(WindowHandle window) override;
     std::intptr_t sendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
     std::intptr_t sendMessageW(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;

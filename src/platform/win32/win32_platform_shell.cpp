@@ -116,6 +116,12 @@ bool Win32Platform::destroyWindow(WindowHandle window) { return ::DestroyWindow(
 
 bool Win32Platform::showWindow(WindowHandle window, int command) { return ::ShowWindow(hwnd(window), command) != 0; }
 
+bool Win32Platform::setWindowTextW(WindowHandle window, const char16_t* text) {
+    return ::SetWindowTextW(hwnd(window), wide(text)) != 0;
+}
+
+std::uint32_t Win32Platform::registerWindowMessageW(const char16_t* name) { return ::RegisterWindowMessageW(wide(name)); }
+
 bool Win32Platform::setForegroundWindow(WindowHandle window) { return ::SetForegroundWindow(hwnd(window)) != 0; }
 
 std::intptr_t Win32Platform::sendMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,

@@ -20,6 +20,9 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
             return 0;
         case WM_QUERYENDSESSION:
             return onMainWindowQueryEndSession(state, DefWindowProcW(window, message, wParam, lParam) != 0);
+        case WM_ENDSESSION:
+            onMainWindowEndSession(state, wParam != 0);
+            return 0;
         case WM_DESTROY:
             onMainWindowDestroy(state);
             return 0;
@@ -30,6 +33,10 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
             onMainWindowTrayCallback(state, static_cast<std::uint32_t>(lParam));
             return 0;
         default:
+            if (isTaskbarCreatedMessage(state, message)) {
+                onMainWindowTaskbarCreated(state);
+                return 0;
+            }
             return DefWindowProcW(window, message, wParam, lParam);
     }
 }

@@ -143,6 +143,10 @@ class Probe:
         code, out = self._run("dialog", "--exe", exe)
         return json.loads(out) if code == 0 else None
 
+    def children(self, hwnd):
+        _, out = self._run("children", hwnd)
+        return [json.loads(line) for line in out.splitlines() if line.strip()]
+
     def state(self, hwnd):
         return json.loads(self._run("state", hwnd)[1])
 
@@ -155,6 +159,21 @@ class Probe:
     def clicks(self, hwnd, points):
         flat = [str(v) for point in points for v in point]
         return self._run("clicks", hwnd, *flat)[0] == 0
+
+    def send(self, hwnd, message, wparam=0, lparam=0, timeout_ms=5000):
+        """SendMessageTimeout: the window's answer, or None when none came in time."""
+        code, out = self._run("send", hwnd, message, wparam, lparam, timeout_ms)
+        return int(out) if code == 0 else None
+
+    def register_message(self, name):
+        return int(self._run("register", name)[1])
+
+    def untray(self, hwnd, icon_id):
+        """Removes the window's notification-area icon, as a restarting shell loses it."""
+        return self._run("untray", hwnd, icon_id)[0] == 0
+
+    def code_page(self):
+        return int(self._run("codepage")[1])
 
     def answers(self, hwnd, timeout_ms=1000):
         return self._run("ping", hwnd, timeout_ms)[0] == 0

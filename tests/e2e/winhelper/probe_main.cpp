@@ -5,15 +5,23 @@
 //                                             handle of the topmost match; exit 1 if none
 //   dialog --exe NAME                         the #32770 box of that program as JSON:
 //                                             caption, static texts, buttons; exit 1 if none
+//   children HWND                             the window's controls, one JSON object a line: id, class, text
 //   state HWND                                exists, visible, foreground, rect as JSON
 //   foreground                                the foreground window as JSON (null if none)
 //   post HWND MESSAGE WPARAM LPARAM           PostMessageW; exit 1 if it failed
 //   ping HWND TIMEOUT_MS                      exit 0 once the window's thread answers
+//   send HWND MESSAGE WPARAM LPARAM TIMEOUT_MS
+//                                             SendMessageTimeoutW; prints the answer; exit 1 if none came
+//   register NAME                             RegisterWindowMessageW: prints the message's number
+//   untray HWND ID                            Shell_NotifyIconW(NIM_DELETE) on that window's icon, as a
+//                                             restarting shell loses it; exit 1 if there was none
+//   codepage                                  the system's ANSI code page (GetACP)
 //   clicks HWND X Y [X Y ...]                 left clicks posted the way Morvish posts them
 //   sentinel LOGFILE [LEFT TOP]               decoy windows logging mouse messages
 //
 // Numbers may be decimal or 0x hexadecimal; handles are printed in decimal.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <string>
 #include <vector>
@@ -104,6 +112,14 @@ int describeDialog(const Filter& owner) {
     return kNotFound;
 }
 
+int listChildren(HWND window) {
+    for (const ChildRecord& child : childWindows(window)) {
+        writeOut("{\"id\":" + std::to_string(child.controlId) + ",\"class\":" + jsonString(child.className) +
+                 ",\"text\":" + jsonString(child.text) + "}\n");
+    }
+    return kFound;
+}
+
 int windowState(HWND window) {
     const bool exists = IsWindow(window) != FALSE;
     const bool foreground = GetForegroundWindow() == window;
@@ -154,8 +170,38 @@ int pingWindow(HWND window, long long timeoutMs) {
     return answered ? kFound : kNotFound;
 }
 
+int sendMessage(const std::vector<std::wstring>& args) {
+    HWND window = nullptr;
+    long long message = 0, wParam = 0, lParam = 0, timeoutMs = 0;
+    if (!readHandle(args[2], window) || !parseNumber(args[3], message) || !parseNumber(args[4], wParam) ||
+        !parseNumber(args[5], lParam) || !parseNumber(args[6], timeoutMs)) {
+        return kUsage;
+    }
+    DWORD_PTR result = 0;
+    const LRESULT answered =
+        SendMessageTimeoutW(window, static_cast<UINT>(message), static_cast<WPARAM>(wParam),
+                            static_cast<LPARAM>(lParam), SMTO_ABORTIFHUNG, static_cast<UINT>(timeoutMs), &result);
+    if (!answered) return kNotFound;
+    writeOut(std::to_string(static_cast<long long>(static_cast<LRESULT>(result))) + "\n");
+    return kFound;
+}
+
+int registerMessage(const std::wstring& name) {
+    writeOut(std::to_string(RegisterWindowMessageW(name.c_str())) + "\n");
+    return kFound;
+}
+
+int removeTrayIcon(HWND window, long long id) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = window;
+    data.uID = static_cast<UINT>(id);
+    return Shell_NotifyIconW(NIM_DELETE, &data) ? kFound : kNotFound;
+}
+
 int usage() {
-    writeOut("usage: e2e_probe windows|find|dialog|state|foreground|post|clicks|ping|sentinel ...\n");
+    writeOut("usage: e2e_probe windows|find|dialog|children|state|foreground|post|clicks|ping|send|register|untray|codepage|"
+             "sentinel ...\n");
     return kUsage;
 }
 
@@ -172,12 +218,22 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"windows" && readFilter(args, 2, filter)) return listWindows(filter);
     if (command == L"find" && readFilter(args, 2, filter)) return findWindow(filter);
     if (command == L"dialog" && readFilter(args, 2, filter)) return describeDialog(filter);
+    if (command == L"children" && args.size() == 3 && readHandle(args[2], window)) return listChildren(window);
     if (command == L"state" && args.size() == 3 && readHandle(args[2], window)) return windowState(window);
     if (command == L"foreground" && args.size() == 2) return foregroundWindow();
     if (command == L"post" && args.size() == 6) return postMessage(args);
     if (command == L"clicks" && args.size() >= 5) return postClicks(args);
     if (command == L"ping" && args.size() == 4 && readHandle(args[2], window) && parseNumber(args[3], number)) {
         return pingWindow(window, number);
+    }
+    if (command == L"send" && args.size() == 7) return sendMessage(args);
+    if (command == L"register" && args.size() == 3) return registerMessage(args[2]);
+    if (command == L"untray" && args.size() == 4 && readHandle(args[2], window) && parseNumber(args[3], number)) {
+        return removeTrayIcon(window, number);
+    }
+    if (command == L"codepage" && args.size() == 2) {
+        writeOut(std::to_string(GetACP()) + "\n");
+        return kFound;
     }
     if (command == L"sentinel" && (args.size() == 3 || args.size() == 5)) {
         long long left = 0, top = 0;
