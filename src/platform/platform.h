@@ -90,7 +90,8 @@ struct Message {
     Point point;
 };
 
-// NOTIFYICONDATAA in its first, 88-byte form (on 32-bit Windows): these fields and nothing after szTip.
+// NOTIFYICONDATAA in its first form: these fields and nothing after szTip. cbSize is 88, that form's
+// size on 32-bit Windows; the adapter sends the size of its own architecture (104 on 64-bit).
 struct NotifyIconData {
     std::uint32_t cbSize = 0;
     WindowHandle window = 0;

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The demo behind scripts/demo: the practice game, Morvish from dist/win64, one Home press.
+"""The demo behind scripts/demo: the practice game, Morvish from dist/win64 (or from dist/win32
+with MORVISH_E2E_BUILD=win32), one Home press.
 
 Prints one line on stdout:
   demo: removed P pairs, T tiles left, first removal X ms and last removal Y ms after Home

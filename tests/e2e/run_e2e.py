@@ -12,10 +12,12 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
+from morvish_e2e import config  # noqa: E402
 from morvish_e2e import session as sessions  # noqa: E402
 from morvish_e2e.registry import CASES  # noqa: E402
 from morvish_e2e.session import Session  # noqa: E402
 from morvish_e2e.waiting import E2EFailure  # noqa: E402
+from morvish_e2e.wine import loader_for  # noqa: E402
 
 
 def load_cases():
@@ -65,8 +67,11 @@ def main():
         parser.error(f"no case {options.case!r}" + (f"; modules that did not load:{problems}" if problems else ""))
 
     case = CASES[options.case]
+    morvish = config.DIST / config.MORVISH_EXE
+    if case.wine and morvish.exists():
+        print(f"e2e: build {config.BUILD}: {morvish} under {loader_for(morvish)}", flush=True)
     signal.signal(signal.SIGALRM, _on_alarm)
-    signal.alarm(case.time_limit)
+    signal.alarm(case.time_limit * config.DEADLINE_SCALE)
     started = time.monotonic()
     try:
         if case.wine:
@@ -75,11 +80,11 @@ def main():
         else:
             case.run(None)
     except (E2EFailure, TimeLimit) as failure:
-        print(f"FAILED {options.case}: {failure}", flush=True)
+        print(f"FAILED {options.case} ({config.BUILD}): {failure}", flush=True)
         return 1
     finally:
         signal.alarm(0)
-    print(f"PASSED {options.case} in {time.monotonic() - started:.1f} s", flush=True)
+    print(f"PASSED {options.case} ({config.BUILD}) in {time.monotonic() - started:.1f} s", flush=True)
     return 0
 
 

@@ -36,10 +36,9 @@ namespace morvish {
 MORVISH_SHELL_VALUES(MORVISH_CHECK_SDK_VALUE)
 static_assert(sizeof(wchar_t) == sizeof(char16_t));
 static_assert(sizeof(ProcedureHandle) == sizeof(WNDPROC) && sizeof(ProcAddress) == sizeof(FARPROC));
-#if !defined(_WIN64)
-// The first form of NOTIFYICONDATAA, which the core fills, is exactly these 88 bytes on 32-bit Windows.
-static_assert(NOTIFYICONDATAA_V1_SIZE == 88);
-#endif
+// The record goes out in its first form, at that form's size on this architecture: 88 bytes on
+// 32-bit Windows, 104 on 64-bit (wider handles, and padding before them).
+static_assert(NOTIFYICONDATAA_V1_SIZE == (sizeof(void*) == 4 ? 88 : 104));
 
 namespace {
 
@@ -176,7 +175,7 @@ bool Win32Platform::registerHotKey(WindowHandle window, std::int32_t id, std::ui
 
 bool Win32Platform::shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) {
     NOTIFYICONDATAA raw{};
-    raw.cbSize = data.cbSize;
+    raw.cbSize = NOTIFYICONDATAA_V1_SIZE;  // data.cbSize names the first form by its 32-bit size
     raw.hWnd = hwnd(data.window);
     raw.uID = data.id;
     raw.uFlags = data.flags;

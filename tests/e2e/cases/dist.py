@@ -1,5 +1,4 @@
-"""The shipped 32-bit build cannot run here (the kernel refuses 32-bit code), so it is checked
-for what it is made of."""
+"""What the shipped 32-bit build is made of (every other case also runs it, as e2e_win32_*)."""
 import subprocess
 
 from morvish_e2e import config

@@ -1,7 +1,8 @@
 """Where the harness finds things, and the few knobs it reads from the environment.
 
 MORVISH_ROOT            the source tree (default: two levels above tests/e2e)
-MORVISH_E2E_DIST        the program to test (default: <root>/dist/win64)
+MORVISH_E2E_BUILD       which build to test: win64 (default) or win32, the shipped one
+MORVISH_E2E_DIST        the program to test (default: <root>/dist/<build>)
 MORVISH_E2E_TOOLS       PracticeGame.exe and e2e_probe.exe (default: <root>/build/win64-tools)
 MORVISH_E2E_PREDICT     the native predict_clicks tool
 MORVISH_E2E_DISPLAYS    X display numbers to try for Xvfb, e.g. "61-69"
@@ -15,7 +16,11 @@ import os
 from pathlib import Path
 
 ROOT = Path(os.environ.get("MORVISH_ROOT", Path(__file__).resolve().parents[3]))
-DIST = Path(os.environ.get("MORVISH_E2E_DIST", ROOT / "dist" / "win64"))
+BUILD = os.environ.get("MORVISH_E2E_BUILD", "win64")
+if BUILD not in ("win64", "win32"):
+    raise SystemExit(f"MORVISH_E2E_BUILD is {BUILD!r}, not win64 or win32")
+DIST = Path(os.environ.get("MORVISH_E2E_DIST", ROOT / "dist" / BUILD))
+# The game and the probe stay 64-bit for both builds: they are fixtures, not what is tested.
 TOOLS = Path(os.environ.get("MORVISH_E2E_TOOLS", ROOT / "build" / "win64-tools"))
 PREDICT = os.environ.get("MORVISH_E2E_PREDICT", "")
 TMP_PREFIX = os.environ.get("MORVISH_E2E_TMP", "/tmp/morvish-e2e-")
@@ -33,7 +38,13 @@ def display_numbers():
     return range(int(first), int(last or first) + 1)
 
 
-WINE = "/usr/lib/wine/wine64"
+# Wine's loaders by the PE machine type of the program they start (wine.loader_for). 32-bit
+# programs run under qemu-i386 here (scripts/setup-wine32), two to three times slower: the
+# win32 run doubles every deadline (never the quiet periods that say something has settled).
+WINE64 = "/usr/lib/wine/wine64"
+WINE32 = "/usr/lib/wine/wine"
+WINE = WINE64  # Wine's own tools (reg) and anything not started by program file
+DEADLINE_SCALE = 2 if BUILD == "win32" else 1
 WINESERVER = "/usr/lib/wine/wineserver"
 SCREEN_SIZE = (1920, 1080)
 SCREEN = f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24"

@@ -1,6 +1,8 @@
 """Waiting on conditions with deadlines: the harness never sleeps blindly to let things happen."""
 import time
 
+from . import config
+
 
 class E2EFailure(AssertionError):
     """A check of the end-to-end run failed; the message says what was expected."""
@@ -11,7 +13,9 @@ def now_ms():
 
 
 def wait_until(condition, timeout, what, interval=0.05):
-    """Polls condition() until it returns something truthy, and returns that; fails after timeout s."""
+    """Polls condition() until it returns something truthy, and returns that; fails after timeout s
+    (times the build's deadline scale)."""
+    timeout *= config.DEADLINE_SCALE
     deadline = time.monotonic() + timeout
     while True:
         value = condition()
@@ -26,7 +30,9 @@ def wait_until_stable(read, quiet, timeout, what, interval=0.05):
     """Waits until read() has returned the same value for `quiet` seconds; returns that value.
 
     For "the game stopped changing": the condition is the absence of change over a window.
+    The deadline scales with the build; the quiet period does not.
     """
+    timeout *= config.DEADLINE_SCALE
     deadline = time.monotonic() + timeout
     last = read()
     since = time.monotonic()

@@ -1,6 +1,8 @@
 """The Wine side: a private prefix, programs started in it, and the probe that looks inside."""
+import functools
 import json
 import shutil
+import struct
 import subprocess
 from pathlib import Path
 
@@ -11,6 +13,24 @@ from .waiting import E2EFailure, wait_until
 def win_path(path):
     """The Windows spelling of a Unix path (Wine maps Z: to /)."""
     return "Z:" + str(Path(path).resolve()).replace("/", "\\")
+
+
+PE_MACHINE_LOADERS = {0x014C: config.WINE32, 0x8664: config.WINE64}
+
+
+@functools.lru_cache(maxsize=None)
+def loader_for(exe):
+    """Wine's loader for a Windows program, by the machine type in its PE header."""
+    with open(exe, "rb") as file:
+        head = file.read(4096)
+    try:
+        (pe_offset,) = struct.unpack_from("<I", head, 0x3C)
+        signature, machine = struct.unpack_from("<4sH", head, pe_offset)
+    except struct.error:
+        raise E2EFailure(f"{exe} is not a Windows program") from None
+    if head[:2] != b"MZ" or signature != b"PE\0\0" or machine not in PE_MACHINE_LOADERS:
+        raise E2EFailure(f"{exe} is not an x86 or x86-64 Windows program")
+    return PE_MACHINE_LOADERS[machine]
 
 
 class Prefix:
@@ -58,7 +78,7 @@ class Prefix:
         return result
 
     def start(self, exe, args=(), cwd=None, log_path=None):
-        popen = processes.start([config.WINE, str(exe), *map(str, args)], env=self.env,
+        popen = processes.start([loader_for(Path(exe).resolve()), str(exe), *map(str, args)], env=self.env,
                                 cwd=str(cwd or Path(exe).parent), log_path=log_path)
         return WineProcess(Path(exe).name, popen)
 
@@ -92,7 +112,8 @@ class WineProcess:
         return processes.stop(self.popen, grace=3)
 
     def resident_kb(self):
-        """Resident memory of the Windows process (the wine loader becomes it), in KiB."""
+        """Resident memory of the Windows process (the wine loader becomes it; a 32-bit one
+        under emulation is qemu-i386 running that loader), in KiB."""
         with open(f"/proc/{self.popen.pid}/status") as status:
             for line in status:
                 if line.startswith("VmRSS:"):
@@ -108,7 +129,7 @@ class Probe:
         self.exe = Path(exe)
 
     def _run(self, *args, timeout=30):
-        result = subprocess.run([config.WINE, str(self.exe), *map(str, args)], env=self.prefix.env,
+        result = subprocess.run([loader_for(self.exe.resolve()), str(self.exe), *map(str, args)], env=self.prefix.env,
                                 cwd=str(self.exe.parent), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                 timeout=timeout)
         if result.returncode == 2:
