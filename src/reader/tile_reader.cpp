@@ -1,5 +1,5 @@
 // The reader as the program runs it. The results are those of the stated
-// procedure (literal_tile_reader.cpp), reached with less work:
+// procedure (the literal reader beside the benchmarks), reached with less work:
 //   - a sample is cut from the screen image a row at a time, straight into the
 //     cell's image, instead of pixel by pixel through a sample Bitmap;
 //   - a sample is compressed only while there is no empty template, the only
@@ -16,7 +16,6 @@
 #include "reader/capture.h"
 #include "reader/compressed_size.h"
 #include "reader/compressed_sizer.h"
-#include "reader/literal_tile_reader.h"
 #include "reader/sample_index.h"
 
 namespace morvish {
@@ -66,13 +65,25 @@ void cutSample(const Bitmap* screen, std::int32_t column, std::int32_t row, Tile
     }
 }
 
-// The sample of a cell into `out`; a screen image of another depth than 24
-// takes the stated route, which also does its part for the template.
-void takeSample(ReaderState& reader, std::int32_t column, std::int32_t row, TileImage& out) {
+// The stated route for a screen image of another depth than 24: every pixel
+// through getPixel into a blank sample of the screen's depth, then serialized.
+void cutSamplePixelByPixel(const Bitmap& screen, std::int32_t column, std::int32_t row, TileImage& out) {
+    const std::int32_t x0 = sampleLeft(column);
+    const std::int32_t y0 = sampleTop(row);
+    Bitmap sample;
+    sample.createBlank(kSampleWidth, kSampleHeight, screen.bitDepth());
+    for (std::int32_t l = 0; l < kSampleHeight; ++l) {
+        for (std::int32_t j = 0; j < kSampleWidth; ++j) sample.setPixel(j, l, screen.getPixel(x0 + j, y0 + l));
+    }
+    out = sample.toBmpBytes();
+}
+
+// The sample of a cell into `out`.
+void takeSample(const ReaderState& reader, std::int32_t column, std::int32_t row, TileImage& out) {
     if (cutsRowByRow(screenOf(reader))) {
         cutSample(screenOf(reader), column, row, out);
     } else {
-        out = literal::sampleCell(reader, column, row);
+        cutSamplePixelByPixel(*screenOf(reader), column, row, out);
     }
 }
 
@@ -128,7 +139,19 @@ TileImage sampleCell(ReaderState& reader, std::int32_t column, std::int32_t row)
 }
 
 void assignTileType(SolverState& solver, std::int32_t index, const TileImage& sample) {
-    literal::assignTileType(solver, index, sample);
+    Board& board = *solver.board;
+    Cell& cell = board.cell(index);
+    for (std::int32_t earlier = 1; earlier < index; ++earlier) {
+        const Cell& other = board.cell(earlier);
+        if (other.image && *other.image == sample) {
+            cell.typeId = other.typeId;
+            cell.image = sample;
+            return;
+        }
+    }
+    solver.typeCounter += 1;
+    cell.typeId = solver.typeCounter;
+    cell.image = sample;
 }
 
 }  // namespace morvish
