@@ -1,6 +1,7 @@
 #include "shell/hotkey.h"
 
 #include "gamewin/window_finder.h"
+#include "platform/literal_steps.h"
 #include "reader/tile_reader.h"
 #include "solver/burst.h"
 
@@ -61,7 +62,13 @@ void onHotkey(ProcessState& state, std::int32_t id, std::intptr_t /*extra*/) {
     Platform& platform = state.platform;
     state.solver.targetWindow = findWindowHandle(platform, "", "", kGameTitleFragment);
     readBoard(platform, state.reader, state.solver, state.solver.targetWindow);
-    if (id == state.hotkeyId) armBurstTimer(platform, state.solver);
+    if (id != state.hotkeyId) return;
+    const bool burstStarts = state.solver.burstTimer.period == 0;
+    armBurstTimer(platform, state.solver);
+    // A new burst's first tick runs now instead of at the timer's first
+    // WM_TIMER, about 10 ms later: the same passes on the same board, so the
+    // same clicks. The timer stays armed and ticks as before.
+    if (burstStarts && !kLiteralSteps) onBurstTick(platform, state.solver);
 }
 
 }  // namespace morvish
