@@ -92,7 +92,7 @@ void postMouse(Platform& platform, WindowHandle window, std::optional<std::int32
                std::optional<std::int32_t> y, std::int32_t button, std::int32_t action) {
     const WindowHandle target = window != 0 ? window : desktopIconView(platform);
     // The cursor's queries change nothing, so they are made only when a coordinate is missing.
-    const bool needsCursor = !x || !y || kLiteralSteps;
+    const bool needsCursor = !x || !y || kQueryCursorAlways;
     const Point cursor = needsCursor ? cursorInClient(platform, target) : Point{};
     const std::uint32_t position = packedPosition(x.value_or(cursor.x), y.value_or(cursor.y));
     const std::uint32_t screenPosition = position + kScreenOffset;

@@ -35,7 +35,7 @@ WindowHandle findWindowHandle(Platform& platform, const std::string& processName
 
     // The process list is only read to match a process name.
     std::vector<ProcessInfo> processes;
-    if (!process.empty() || kLiteralSteps) listProcesses(platform, processes);
+    if (!process.empty() || kListProcessesAlways) listProcesses(platform, processes);
     std::vector<WindowInfo> windows;
     listWindows(platform, windows);
 

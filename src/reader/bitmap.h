@@ -31,6 +31,8 @@ public:
     // Replaces the content by the image in the bytes of a BMP file. False,
     // leaving the Bitmap empty, when the bytes are not an acceptable BMP.
     bool loadBmp(const std::vector<std::uint8_t>& bytes);
+    // The same, keeping the bytes' storage for the pixels instead of copying them.
+    bool loadBmp(std::vector<std::uint8_t>&& bytes);
 
     // biBitCount, or 0xFFFF when empty.
     std::uint16_t bitDepth() const;
@@ -53,6 +55,8 @@ public:
 
 private:
     void clear();
+    // Everything of loadBmp but the pixels; the pixel rows start at pixelOffset.
+    bool loadHeaderAndTable(const std::vector<std::uint8_t>& bytes, std::size_t& pixelOffset);
     std::int32_t width() const;
     std::int32_t height() const;
     std::size_t stride() const;

@@ -11,7 +11,9 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
 
+#include "platform/literal_steps.h"
 #include "reader/bmp_layout.h"
 #include "reader/capture.h"
 #include "reader/compressed_size.h"
@@ -90,9 +92,14 @@ void takeSample(const ReaderState& reader, std::int32_t column, std::int32_t row
 }  // namespace
 
 void readBoard(Platform& platform, ReaderState& reader, SolverState& solver, WindowHandle window) {
-    const std::vector<std::uint8_t> bytes = captureWindow(platform, window);
+    std::vector<std::uint8_t> bytes = captureWindow(platform, window);
     if (!reader.screenImage) reader.screenImage = std::make_unique<Bitmap>();
-    reader.screenImage->loadBmp(bytes);
+    // The screen image keeps the capture's buffer instead of a copy of it.
+    if (kCaptureCopies) {
+        reader.screenImage->loadBmp(std::as_const(bytes));
+    } else {
+        reader.screenImage->loadBmp(std::move(bytes));
+    }
     readCells(reader, solver);
 }
 

@@ -68,7 +68,7 @@ void onHotkey(ProcessState& state, std::int32_t id, std::intptr_t /*extra*/) {
     // A new burst's first tick runs now instead of at the timer's first
     // WM_TIMER, about 10 ms later: the same passes on the same board, so the
     // same clicks. The timer stays armed and ticks as before.
-    if (burstStarts && !kLiteralSteps) onBurstTick(platform, state.solver);
+    if (burstStarts && !kFirstTickOnTimer) onBurstTick(platform, state.solver);
 }
 
 }  // namespace morvish

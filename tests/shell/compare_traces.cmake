@@ -13,7 +13,7 @@ if(NOT burst_count EQUAL 5 OR trace_PROGRAM MATCHES "does not stop")
   message(FATAL_ERROR "the program's trace lacks its bursts:\n${bursts}")
 endif()
 # The literal-steps build must really make the calls the program leaves out.
-foreach(kind snapshots cursor-queries timer-ticks)
+foreach(kind snapshots cursor-queries timer-ticks palette-selections)
   string(REGEX MATCH "${kind} ([0-9]+)" _ "${calls_PROGRAM}")
   set(program_calls ${CMAKE_MATCH_1})
   string(REGEX MATCH "${kind} ([0-9]+)" _ "${calls_LITERAL}")

@@ -2,10 +2,11 @@
 // scenes on the in-memory platform, one line per posted message and per board.
 //
 // Built twice, once from the program's sources as they ship and once with
-// MORVISH_LITERAL_STEPS=1 (every Windows call of the stated steps, also those
+// MORVISH_LITERAL_STEPS=15 (every Windows call of the stated steps, also those
 // whose results nothing reads). The two traces must be identical: that is the
 // check that leaving those calls out changes nothing the game or the user sees.
-// Scenes: Home presses on seeded boards, burst run to the end; a second Home
+// The capture's buffers differ too (one written once, or three copies), which
+// only the boards can show. Scenes: Home presses on seeded boards, burst run to the end; a second Home
 // after the first click of a burst longer than one tick; clicks with and
 // without coordinates; window searches with and without a process name.
 #include <algorithm>
@@ -39,10 +40,12 @@ struct CallsLeftOut {
     std::size_t snapshots = 0;
     std::size_t cursorQueries = 0;
     std::size_t timerTicks = 0;
+    std::size_t paletteSelections = 0;
 
     void add(const FakePlatform& platform) {
         snapshots += platform.countCalls("CreateToolhelp32Snapshot");
         cursorQueries += platform.countCalls("GetCursorPos");
+        paletteSelections += platform.countCalls("SelectPalette");
     }
 };
 CallsLeftOut callsLeftOut;
@@ -214,6 +217,7 @@ int main() {
     clicks();
     windowSearches();
     std::cerr << "snapshots " << callsLeftOut.snapshots << " cursor-queries " << callsLeftOut.cursorQueries
-              << " timer-ticks " << callsLeftOut.timerTicks << '\n';
+              << " timer-ticks " << callsLeftOut.timerTicks << " palette-selections "
+              << callsLeftOut.paletteSelections << '\n';
     return 0;
 }
