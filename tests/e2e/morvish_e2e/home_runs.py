@@ -5,6 +5,7 @@ results nothing reads). The whole-program benchmark and the check that both buil
 are made of these."""
 import shutil
 from dataclasses import dataclass
+from pathlib import Path
 
 from . import config
 from .steps import press_home, start_game, start_morvish
@@ -14,12 +15,13 @@ from .wine import copy_program
 LITERAL_STEPS_EXE = "Morvish-literal-steps.exe"
 
 
-def literal_steps_program(session):
-    """A program directory like the shipped one, with the literal-steps build as Morvish.exe."""
-    source = config.TOOLS / LITERAL_STEPS_EXE
+def literal_steps_program(session, exe=None, name="literal-steps"):
+    """A program directory like the shipped one, with the literal-steps build (or `exe`, another
+    build of Morvish) as Morvish.exe."""
+    source = Path(exe) if exe else config.TOOLS / LITERAL_STEPS_EXE
     if not source.exists():
         raise E2EFailure(f"missing {source} (run scripts/build)")
-    directory = copy_program(config.DIST, session.dir / "literal-steps", leave_out=(config.MORVISH_EXE,))
+    directory = copy_program(config.DIST, session.dir / name, leave_out=(config.MORVISH_EXE,))
     shutil.copy2(source, directory / config.MORVISH_EXE)
     return directory
 
