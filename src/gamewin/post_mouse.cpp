@@ -1,5 +1,6 @@
 #include "gamewin/post_mouse.h"
 
+#include "platform/literal_steps.h"
 #include "platform/win32_values.h"
 
 namespace morvish {
@@ -90,7 +91,9 @@ WindowHandle desktopIconView(Platform& platform) {
 void postMouse(Platform& platform, WindowHandle window, std::optional<std::int32_t> x,
                std::optional<std::int32_t> y, std::int32_t button, std::int32_t action) {
     const WindowHandle target = window != 0 ? window : desktopIconView(platform);
-    const Point cursor = cursorInClient(platform, target);
+    // The cursor's queries change nothing, so they are made only when a coordinate is missing.
+    const bool needsCursor = !x || !y || kQueryCursorAlways;
+    const Point cursor = needsCursor ? cursorInClient(platform, target) : Point{};
     const std::uint32_t position = packedPosition(x.value_or(cursor.x), y.value_or(cursor.y));
     const std::uint32_t screenPosition = position + kScreenOffset;
 

@@ -6,6 +6,7 @@
 
 #include "gamewin/process_list.h"
 #include "gamewin/window_list.h"
+#include "platform/literal_steps.h"
 
 namespace morvish {
 
@@ -32,8 +33,9 @@ WindowHandle findWindowHandle(Platform& platform, const std::string& processName
     const std::string fragment = beforeZero(titleFragment);
     if (process.empty() && windowClass.empty() && fragment.empty()) return kNoWindow;
 
+    // The process list is only read to match a process name.
     std::vector<ProcessInfo> processes;
-    listProcesses(platform, processes);
+    if (!process.empty() || kListProcessesAlways) listProcesses(platform, processes);
     std::vector<WindowInfo> windows;
     listWindows(platform, windows);
 

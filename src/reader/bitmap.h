@@ -31,6 +31,8 @@ public:
     // Replaces the content by the image in the bytes of a BMP file. False,
     // leaving the Bitmap empty, when the bytes are not an acceptable BMP.
     bool loadBmp(const std::vector<std::uint8_t>& bytes);
+    // The same, keeping the bytes' storage for the pixels instead of copying them.
+    bool loadBmp(std::vector<std::uint8_t>&& bytes);
 
     // biBitCount, or 0xFFFF when empty.
     std::uint16_t bitDepth() const;
@@ -57,6 +59,8 @@ public:
 
 private:
     void clear();
+    // Everything of loadBmp but the pixels; the pixel rows start at pixelOffset.
+    bool loadHeaderAndTable(const std::vector<std::uint8_t>& bytes, std::size_t& pixelOffset);
     std::size_t stride() const;
     bool inside(std::int32_t x, std::int32_t y) const;
     std::size_t rowOffset(std::int32_t y) const;  // bottom-up

@@ -46,7 +46,7 @@ bool readInfoHeader(const std::vector<std::uint8_t>& bytes, ParsedHeader& parsed
 
 }  // namespace
 
-bool Bitmap::loadBmp(const std::vector<std::uint8_t>& bytes) {
+bool Bitmap::loadHeaderAndTable(const std::vector<std::uint8_t>& bytes, std::size_t& pixelOffsetOut) {
     clear();
     const std::uint64_t length = bytes.size();
     if (length < bmp::kPixelDataOffset) return false;
@@ -93,12 +93,35 @@ bool Bitmap::loadBmp(const std::vector<std::uint8_t>& bytes) {
                         parsed.tableEntrySize,
                         colourTable_.begin() + static_cast<std::ptrdiff_t>(i * bmp::kColourEntrySize));
         }
-        pixels_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(pixelOffset), bytes.end());
     } catch (const std::bad_alloc&) {
         clear();
         return false;
     }
     header_ = parsed.info;
+    pixelOffsetOut = static_cast<std::size_t>(pixelOffset);
+    return true;
+}
+
+bool Bitmap::loadBmp(const std::vector<std::uint8_t>& bytes) {
+    std::size_t pixelOffset = 0;
+    if (!loadHeaderAndTable(bytes, pixelOffset)) return false;
+    try {
+        pixels_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(pixelOffset), bytes.end());
+    } catch (const std::bad_alloc&) {
+        clear();
+        return false;
+    }
+    empty_ = false;
+    return true;
+}
+
+bool Bitmap::loadBmp(std::vector<std::uint8_t>&& bytes) {
+    std::size_t pixelOffset = 0;
+    if (!loadHeaderAndTable(bytes, pixelOffset)) return false;
+    // The pixel rows move to the front of the bytes' own storage: no second
+    // buffer of the image's size is needed.
+    pixels_ = std::move(bytes);
+    pixels_.erase(pixels_.begin(), pixels_.begin() + static_cast<std::ptrdiff_t>(pixelOffset));
     empty_ = false;
     return true;
 }

@@ -1,6 +1,9 @@
 // The capture: copy the window's pixels into a bitmap with BitBlt, convert that
 // bitmap to 24 bits per pixel with GetDIBits, and wrap the result in a BMP
 // file header. Every GDI object is owned by a guard from the moment it exists.
+// GetDIBits writes straight into the file's buffer, behind room for the file
+// header, so the pixels are written once; the conversion palette is selected
+// only on a palette display, the only kind whose conversion it can change.
 #include "reader/capture.h"
 
 #include <algorithm>
@@ -8,6 +11,7 @@
 #include <new>
 #include <utility>
 
+#include "platform/literal_steps.h"
 #include "platform/win32_values.h"
 #include "reader/bmp_layout.h"
 
@@ -70,10 +74,14 @@ struct ConversionPalette {
     bool created = false;  // ours to delete; a stock palette is not
 };
 
+bool isPaletteDisplay(Platform& platform, Handle screen) {
+    return (platform.getDeviceCaps(screen, win32::RASTERCAPS) & win32::RC_PALETTE) != 0;
+}
+
 // On a palette display, a logical palette of the system palette's entries;
 // otherwise the stock default palette.
-ConversionPalette conversionPalette(Platform& platform, Handle screen) {
-    if ((platform.getDeviceCaps(screen, win32::RASTERCAPS) & win32::RC_PALETTE) != 0) {
+ConversionPalette conversionPalette(Platform& platform, Handle screen, bool paletteDisplay) {
+    if (paletteDisplay) {
         std::array<PaletteEntry, kSystemPaletteEntries> entries{};
         platform.getSystemPaletteEntries(screen, 0, kSystemPaletteEntries, entries.data());
         const Handle created = platform.createPalette(kLogPaletteVersion, kSystemPaletteEntries, entries.data());
@@ -92,19 +100,24 @@ std::array<std::uint8_t, bmp::kInfoHeaderSize> infoHeader24(std::int32_t width, 
     return header;
 }
 
-// The bitmap at 24 bits per pixel: the 40-byte info header followed by the
-// bottom-up pixel rows, as GetDIBits leaves them; empty on failure.
-std::vector<std::uint8_t> convertTo24Bits(Platform& platform, Handle bitmap, std::int32_t width, std::int32_t height) {
+// The bitmap at 24 bits per pixel: `lead` spare bytes, then the 40-byte info
+// header followed by the bottom-up pixel rows, as GetDIBits leaves them; empty
+// on failure.
+std::vector<std::uint8_t> convertTo24Bits(Platform& platform, Handle bitmap, std::int32_t width, std::int32_t height,
+                                          std::size_t lead) {
     const Handle screen = platform.getDC(0);
     if (screen == 0) return {};
     OnExit releaseScreen([&] { platform.releaseDC(0, screen); });
 
-    const ConversionPalette palette = conversionPalette(platform, screen);
+    const bool paletteDisplay = isPaletteDisplay(platform, screen);
+    const bool selectsPalette = paletteDisplay || kCaptureCopies;
+    const ConversionPalette palette =
+        selectsPalette ? conversionPalette(platform, screen, paletteDisplay) : ConversionPalette{};
     OnExit deletePalette([&] {
         if (palette.created) platform.deleteObject(palette.handle);
     });
-    const Handle previousPalette = platform.selectPalette(screen, palette.handle, false);
-    platform.realizePalette(screen);
+    const Handle previousPalette = selectsPalette ? platform.selectPalette(screen, palette.handle, false) : 0;
+    if (selectsPalette) platform.realizePalette(screen);
     OnExit restorePalette([&] {
         if (previousPalette != 0) platform.selectPalette(screen, previousPalette, false);
     });
@@ -120,31 +133,37 @@ std::vector<std::uint8_t> convertTo24Bits(Platform& platform, Handle bitmap, std
 
     std::vector<std::uint8_t> block;
     try {
-        block.resize(bmp::kInfoHeaderSize + static_cast<std::size_t>(pixelBytes));
+        block.resize(lead + bmp::kInfoHeaderSize + static_cast<std::size_t>(pixelBytes));
     } catch (const std::bad_alloc&) {
         return {};
     }
-    std::copy(header.begin(), header.end(), block.begin());
-    if (platform.getDIBits(screen, bitmap, 0, lines, block.data() + bmp::kInfoHeaderSize, block.data(),
-                           win32::DIB_RGB_COLORS) == 0) {
+    std::uint8_t* const info = block.data() + lead;
+    std::copy(header.begin(), header.end(), info);
+    if (platform.getDIBits(screen, bitmap, 0, lines, info + bmp::kInfoHeaderSize, info, win32::DIB_RGB_COLORS) == 0) {
         return {};
     }
     return block;
 }
 
-// BITMAPFILEHEADER + the converted block; no colour table at 24 bits per pixel.
-std::vector<std::uint8_t> withFileHeader(const std::vector<std::uint8_t>& block) {
-    std::vector<std::uint8_t> file;
-    try {
-        file.resize(bmp::kFileHeaderSize + block.size());
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
+// The BITMAPFILEHEADER into the first bytes of the file; no colour table at 24 bits per pixel.
+void writeFileHeader(std::vector<std::uint8_t>& file) {
     file[0] = 'B';
     file[1] = 'M';
     writeLe32(file.data() + bmp::kFileSizeAt, static_cast<std::uint32_t>(file.size()));
     writeLe32(file.data() + bmp::kPixelOffsetAt, static_cast<std::uint32_t>(bmp::kPixelDataOffset));
-    std::copy(block.begin(), block.end(), file.begin() + bmp::kFileHeaderSize);
+}
+
+// BITMAPFILEHEADER + a copy of the converted block.
+std::vector<std::uint8_t> withFileHeader(const std::vector<std::uint8_t>& block) {
+    std::vector<std::uint8_t> file;
+    try {
+        file.reserve(bmp::kFileHeaderSize + block.size());
+        file.assign(bmp::kFileHeaderSize, 0);
+        file.insert(file.end(), block.begin(), block.end());
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    writeFileHeader(file);
     return file;
 }
 
@@ -165,9 +184,16 @@ std::vector<std::uint8_t> captureWindow(Platform& platform, WindowHandle window)
     BitmapObject copied;
     if (platform.getObjectA(bitmap, copied) == 0 || copied.width <= 0 || copied.height <= 0) return {};
 
-    const std::vector<std::uint8_t> block = convertTo24Bits(platform, bitmap, copied.width, copied.height);
-    if (block.empty()) return {};
-    return withFileHeader(block);
+    if (kCaptureCopies) {
+        const std::vector<std::uint8_t> block = convertTo24Bits(platform, bitmap, copied.width, copied.height, 0);
+        if (block.empty()) return {};
+        return withFileHeader(block);
+    }
+    std::vector<std::uint8_t> file =
+        convertTo24Bits(platform, bitmap, copied.width, copied.height, bmp::kFileHeaderSize);
+    if (file.empty()) return {};
+    writeFileHeader(file);
+    return file;
 }
 
 }  // namespace morvish

@@ -1,5 +1,5 @@
 // The reader as the program runs it. The results are those of the stated
-// procedure (literal_tile_reader.cpp), reached with less work:
+// procedure (the literal reader beside the benchmarks), reached with less work:
 //   - a sample is cut from the screen image a row at a time, straight into the
 //     cell's image, instead of pixel by pixel through a sample Bitmap;
 //   - a sample is compressed only while there is no empty template, the only
@@ -11,12 +11,13 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
 
+#include "platform/literal_steps.h"
 #include "reader/bmp_layout.h"
 #include "reader/capture.h"
 #include "reader/compressed_size.h"
 #include "reader/compressed_sizer.h"
-#include "reader/literal_tile_reader.h"
 #include "reader/sample_index.h"
 
 namespace morvish {
@@ -66,22 +67,39 @@ void cutSample(const Bitmap* screen, std::int32_t column, std::int32_t row, Tile
     }
 }
 
-// The sample of a cell into `out`; a screen image of another depth than 24
-// takes the stated route, which also does its part for the template.
-void takeSample(ReaderState& reader, std::int32_t column, std::int32_t row, TileImage& out) {
+// The stated route for a screen image of another depth than 24: every pixel
+// through getPixel into a blank sample of the screen's depth, then serialized.
+void cutSamplePixelByPixel(const Bitmap& screen, std::int32_t column, std::int32_t row, TileImage& out) {
+    const std::int32_t x0 = sampleLeft(column);
+    const std::int32_t y0 = sampleTop(row);
+    Bitmap sample;
+    sample.createBlank(kSampleWidth, kSampleHeight, screen.bitDepth());
+    for (std::int32_t l = 0; l < kSampleHeight; ++l) {
+        for (std::int32_t j = 0; j < kSampleWidth; ++j) sample.setPixel(j, l, screen.getPixel(x0 + j, y0 + l));
+    }
+    out = sample.toBmpBytes();
+}
+
+// The sample of a cell into `out`.
+void takeSample(const ReaderState& reader, std::int32_t column, std::int32_t row, TileImage& out) {
     if (cutsRowByRow(screenOf(reader))) {
         cutSample(screenOf(reader), column, row, out);
     } else {
-        out = literal::sampleCell(reader, column, row);
+        cutSamplePixelByPixel(*screenOf(reader), column, row, out);
     }
 }
 
 }  // namespace
 
 void readBoard(Platform& platform, ReaderState& reader, SolverState& solver, WindowHandle window) {
-    const std::vector<std::uint8_t> bytes = captureWindow(platform, window);
+    std::vector<std::uint8_t> bytes = captureWindow(platform, window);
     if (!reader.screenImage) reader.screenImage = std::make_unique<Bitmap>();
-    reader.screenImage->loadBmp(bytes);
+    // The screen image keeps the capture's buffer instead of a copy of it.
+    if (kCaptureCopies) {
+        reader.screenImage->loadBmp(std::as_const(bytes));
+    } else {
+        reader.screenImage->loadBmp(std::move(bytes));
+    }
     if (holdsWholeBoard(*reader.screenImage)) {
         readCells(reader, solver);
     } else {
@@ -147,7 +165,19 @@ TileImage sampleCell(ReaderState& reader, std::int32_t column, std::int32_t row)
 }
 
 void assignTileType(SolverState& solver, std::int32_t index, const TileImage& sample) {
-    literal::assignTileType(solver, index, sample);
+    Board& board = *solver.board;
+    Cell& cell = board.cell(index);
+    for (std::int32_t earlier = 1; earlier < index; ++earlier) {
+        const Cell& other = board.cell(earlier);
+        if (other.image && *other.image == sample) {
+            cell.typeId = other.typeId;
+            cell.image = sample;
+            return;
+        }
+    }
+    solver.typeCounter += 1;
+    cell.typeId = solver.typeCounter;
+    cell.image = sample;
 }
 
 }  // namespace morvish

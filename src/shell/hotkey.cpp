@@ -1,6 +1,8 @@
 #include "shell/hotkey.h"
 
 #include "gamewin/wide_title_finder.h"
+#include "gamewin/window_finder.h"
+#include "platform/literal_steps.h"
 #include "reader/tile_reader.h"
 #include "solver/burst.h"
 
@@ -57,11 +59,28 @@ std::intptr_t feedbackLabelMessage(ProcessState& state, WindowHandle window, std
     return state.platform.callWindowProcW(state.main.labelPreviousProcedure, window, message, wParam, lParam);
 }
 
+namespace {
+
+WindowHandle findGameWindow(Platform& platform) {
+    // The literal-steps baseline finds the game as first written: ANSI titles
+    // and the process snapshot that goes with a window search.
+    if (kListProcessesAlways) return findWindowHandle(platform, "", "", kGameTitleFragment);
+    return findWindowByWideTitle(platform, kGameTitleFragmentWide);
+}
+
+}  // namespace
+
 void onHotkey(ProcessState& state, std::int32_t id, std::intptr_t /*extra*/) {
     Platform& platform = state.platform;
-    state.solver.targetWindow = findWindowByWideTitle(platform, kGameTitleFragmentWide);
+    state.solver.targetWindow = findGameWindow(platform);
     readBoard(platform, state.reader, state.solver, state.solver.targetWindow);
-    if (id == state.hotkeyId) armBurstTimer(platform, state.solver);
+    if (id != state.hotkeyId) return;
+    const bool burstStarts = state.solver.burstTimer.period == 0;
+    armBurstTimer(platform, state.solver);
+    // A new burst's first tick runs now instead of at the timer's first
+    // WM_TIMER, about 10 ms later: the same passes on the same board, so the
+    // same clicks. The timer stays armed and ticks as before.
+    if (burstStarts && !kFirstTickOnTimer) onBurstTick(platform, state.solver);
 }
 
 }  // namespace morvish

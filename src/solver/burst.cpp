@@ -1,7 +1,6 @@
 #include "solver/burst.h"
 
 #include "gamewin/post_mouse.h"
-#include "solver/literal_burst.h"
 #include "solver/pair_finder.h"
 
 namespace morvish {
@@ -66,7 +65,14 @@ void runEliminationPass(Platform& platform, SolverState& state) {
 }
 
 std::vector<CellPos> collectPartners(const Board& board, std::int32_t firstIndex, std::int32_t typeId) {
-    return literal::collectPartners(board, firstIndex, typeId);
+    std::vector<CellPos> partners;
+    for (std::int32_t row = 1; row <= board.rows(); ++row) {
+        for (std::int32_t column = 1; column <= board.columns(); ++column) {
+            const CellPos position{column, row};
+            if (flatIndex(position) > firstIndex && board.cell(position).typeId == typeId) partners.push_back(position);
+        }
+    }
+    return partners;
 }
 
 void clickPair(Platform& platform, WindowHandle target, CellPos first, CellPos second) {

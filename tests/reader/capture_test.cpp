@@ -171,18 +171,16 @@ TEST_F(CaptureTest, PaletteDisplayConvertsThroughALogicalPaletteOfTheSystemEntri
     EXPECT_EQ(platform.liveGdiObjects(), 0u) << "the created palette is deleted";
 }
 
-TEST_F(CaptureTest, OtherDisplaysConvertThroughTheStockDefaultPalette) {
+// Selecting and realizing the stock default palette changes no conversion to
+// 24 bits, so other displays convert without touching palettes at all.
+TEST_F(CaptureTest, OtherDisplaysConvertWithoutSelectingAPalette) {
     const WindowHandle window = addPatternWindow(30, 20);
     expectPatternBmp(captureWindow(platform, window), 30, 20);
-    EXPECT_EQ(platform.countCalls("CreatePalette"), 0u);
-    EXPECT_EQ(platform.countCalls("GetSystemPaletteEntries"), 0u);
-    const auto stock = callsNamed("GetStockObject");
-    ASSERT_EQ(stock.size(), 1u);
-    EXPECT_EQ(stock.front()->args[0], win32::DEFAULT_PALETTE);
-    const auto selections = callsNamed("SelectPalette");
-    ASSERT_EQ(selections.size(), 2u);
-    EXPECT_EQ(selections[0]->args[1], platform.getStockObject(win32::DEFAULT_PALETTE));
-    EXPECT_EQ(selections[0]->args[2], 0) << "as a foreground palette";
+    EXPECT_EQ(platform.countCalls("GetDeviceCaps"), 1u);
+    for (const char* call : {"CreatePalette", "GetSystemPaletteEntries", "GetStockObject", "SelectPalette",
+                             "RealizePalette"}) {
+        EXPECT_EQ(platform.countCalls(call), 0u) << call;
+    }
 }
 
 // Every way out of a capture, successful or not, releases what it obtained.

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "reader/bitmap.h"
@@ -140,6 +141,12 @@ TEST(BitmapLoadTest, AcceptsTheFilesTheRejectionsStartFrom) {
         Bitmap bitmap;
         EXPECT_TRUE(bitmap.loadBmp(bytes)) << "depth " << static_cast<int>(bytes[kBiBitCount]);
         EXPECT_EQ(bitmap.toBmpBytes(), bytes);
+
+        // Taking the bytes over instead of copying them gives the same image.
+        Bitmap takenOver;
+        Bytes moved = bytes;
+        EXPECT_TRUE(takenOver.loadBmp(std::move(moved)));
+        EXPECT_EQ(takenOver.toBmpBytes(), bytes);
     }
 }
 
@@ -157,6 +164,11 @@ TEST(BitmapLoadTest, RejectsEachUnacceptableFileAndLeavesTheBitmapEmpty) {
         EXPECT_EQ(bitmap.bitDepth(), 0xFFFF);
         EXPECT_EQ(bitmap.getPixel(1, 1), 0u);
         EXPECT_TRUE(bitmap.toBmpBytes().empty());
+
+        Bitmap takingOver;
+        ASSERT_TRUE(takingOver.createBlank(3, 3, 24));
+        EXPECT_FALSE(takingOver.loadBmp(std::move(bytes)));
+        EXPECT_TRUE(takingOver.empty());
     }
 }
 

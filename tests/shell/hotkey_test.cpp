@@ -50,6 +50,13 @@ protected:
                state.solver.burstTimer.period == 1;
     }
 
+    // A Home press starting a burst arms the 1 ms timer and runs the first tick
+    // at once; on a board without pairs that tick stops the timer again.
+    bool burstStartedAndFoundNothing() const {
+        return platform.countCalls("SetTimer") == 1 && platform.countCalls("KillTimer") == 1 && !burstRunning() &&
+               platform.posted.empty();
+    }
+
     WindowHandle main = 0;
     WindowHandle label = 0;
     WindowHandle otherLabel = 0;
@@ -177,7 +184,7 @@ TEST_F(HotkeyTest, TheLabelTurnsTheFeedbackMessageIntoOnHotkeyAndPassesTheRest) 
     EXPECT_EQ(feedbackLabelProcedure(state, label, kFeedback, 33001, 0), 0);
     EXPECT_EQ(platform.countCalls("CallWindowProcW"), 0u);
     EXPECT_EQ(state.solver.targetWindow, -1) << "onHotkey ran: no game window";
-    EXPECT_TRUE(burstRunning());
+    EXPECT_TRUE(burstStartedAndFoundNothing());
 
     platform.previousProcedureAnswer = 77;
     EXPECT_EQ(feedbackLabelProcedure(state, label, win32::WM_SETFONT, 5, 1), 77);
@@ -200,7 +207,10 @@ TEST_P(OnHotkey, FindsAndReadsEveryTimeButArmsOnlyForTheHotkeyId) {
     onHotkey(state, c.id, 0);
     EXPECT_EQ(state.solver.targetWindow, -1);
     EXPECT_GT(platform.countCalls("GetDesktopWindow"), 0u) << "the finder listed the windows";
-    EXPECT_EQ(burstRunning(), c.arms);
+    EXPECT_EQ(burstStartedAndFoundNothing(), c.arms);
+    if (!c.arms) {
+        EXPECT_EQ(platform.countCalls("SetTimer"), 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Hotkey, OnHotkey,
@@ -217,17 +227,16 @@ TEST_F(HotkeyTest, OnHotkeyTakesTheTopmostVisibleGameWindowAsTarget) {
     state.hotkeyId = 33001;
     onHotkey(state, 33001, 0);
     EXPECT_EQ(state.solver.targetWindow, gameWindow);
-    EXPECT_TRUE(burstRunning());
+    EXPECT_TRUE(burstStartedAndFoundNothing());
 }
 
-TEST_F(HotkeyTest, ASecondPressReadsAgainAndLeavesTheRunningTimerAlone) {
+TEST_F(HotkeyTest, APressDuringABurstReadsAgainAndLeavesTheTicksToTheRunningTimer) {
     state.hotkeyId = 33001;
+    armBurstTimer(platform, state.solver);  // a burst in progress
     onHotkey(state, 33001, 0);
-    const std::size_t listingsAfterFirst = platform.countCalls("GetDesktopWindow");
-    onHotkey(state, 33001, 0);
-    EXPECT_GT(platform.countCalls("GetDesktopWindow"), listingsAfterFirst);
+    EXPECT_GT(platform.countCalls("GetDesktopWindow"), 0u);
     EXPECT_EQ(platform.countCalls("SetTimer"), 1u);
-    EXPECT_EQ(platform.countCalls("KillTimer"), 0u);
+    EXPECT_EQ(platform.countCalls("KillTimer"), 0u) << "no tick ran";
     EXPECT_TRUE(burstRunning());
 }
 

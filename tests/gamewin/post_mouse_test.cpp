@@ -239,17 +239,21 @@ TEST_F(PostMouseTest, CursorLeftOfTheClientAreaGivesNegativeCoordinates) {
     EXPECT_EQ(platform.posted.at(0).lParam, asLParam(static_cast<std::uint32_t>(-10 + -5 * 65536) + kScreenOffset));
 }
 
-TEST_F(PostMouseTest, ComputesTheDefaultPointOnEveryCallEvenWithBothCoordinatesGiven) {
+TEST_F(PostMouseTest, QueriesTheCursorOnlyWhenACoordinateIsMissing) {
     postMouse(platform, target, 40, 200);
     postMouse(platform, target, 41, 201);
+    EXPECT_EQ(platform.countCalls("GetCursorPos"), 0u);
+    EXPECT_EQ(platform.countCalls("ClientToScreen"), 0u);
+    EXPECT_EQ(platform.countCalls("FindWindowA"), 0u);  // a given window is used unchanged
 
+    postMouse(platform, target, 40, std::nullopt);
+    postMouse(platform, target, std::nullopt, 200);
     EXPECT_EQ(platform.countCalls("GetCursorPos"), 2u);
     EXPECT_EQ(platform.countCalls("ClientToScreen"), 2u);
     for (const auto& call : platform.calls) {
         if (call.name != "ClientToScreen") continue;
         EXPECT_EQ(call.args, (std::vector<std::intptr_t>{target, 0, 0}));  // the window's client (0, 0)
     }
-    EXPECT_EQ(platform.countCalls("FindWindowA"), 0u);  // a given window is used unchanged
 }
 
 TEST_F(PostMouseTest, AGivenWindowIsUsedWithoutAnyTest) {

@@ -74,8 +74,8 @@ protected:
         return platform.addWindow(window);
     }
 
-    void expectListingsTakenAndReleased(std::size_t times) {
-        EXPECT_EQ(platform.countCalls("CreateToolhelp32Snapshot"), times);
+    void expectListingsTakenAndReleased(std::size_t times, std::size_t processListings) {
+        EXPECT_EQ(platform.countCalls("CreateToolhelp32Snapshot"), processListings);
         EXPECT_EQ(platform.countCalls("GetDesktopWindow"), times);
         EXPECT_EQ(platform.openSnapshots(), 0u);
     }
@@ -105,7 +105,11 @@ TEST_F(WindowFinderTest, TopmostOfTwoMatchingWindowsWins) {
 
     platform.zOrder = {lower, upper};
     EXPECT_EQ(findWindowHandle(platform, "", "", kGameTitleFragment), lower);
-    expectListingsTakenAndReleased(2);  // both lists are built afresh on every call
+    // The window list is built afresh on every call; the process list, only
+    // read to match a process name, is not built at all without one.
+    expectListingsTakenAndReleased(2, 0);
+    EXPECT_EQ(findWindowHandle(platform, "game.exe", "", kGameTitleFragment), -1);
+    expectListingsTakenAndReleased(3, 1);
 }
 
 TEST_F(WindowFinderTest, SeesTheDesktopAsItIsAtEachCall) {

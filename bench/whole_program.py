@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""The whole program under Wine: Home pressed on fresh practice games of fixed seeds, timed from
+the key event to the game's first and to its last logged click, for Morvish as built and for its
+literal-steps build (every Windows call of the stated steps, also those whose results nothing
+reads), in the same run and the same Wine session.
+
+    whole_program.py [--presses N] [--block B] [--json FILE] [--build NAME=EXE ...]
+
+Each build runs N presses (default 15), in blocks of B seeds (default 1), the order of the builds
+turning from block to block so that a drift of the machine's load weighs on all alike; every
+block starts its own Morvish and makes one uncounted warm-up press first. With B = 1 the builds
+take turns seed by seed, which a busy machine's changing load disturbs least; the per-seed
+differences are printed too. Every build must click
+exactly alike on every seed (else exit 1). --build adds further builds of Morvish to the same
+run (e.g. one keeping a single left-out call, to measure what leaving it out saves). Ends with
+the two lines
+
+    bench: home-first-click <program median> ms, <literal median / program median>x baseline
+    bench: home-last-click <program median> ms, <ratio>x baseline
+
+Needs scripts/build's output (dist/win64, build/win64-tools with PracticeGame.exe, e2e_probe.exe
+and Morvish-literal-steps.exe), Xvfb and wine64, like the end-to-end tests.
+"""
+import argparse
+import json
+import statistics
+import sys
+from pathlib import Path
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "e2e"))
+
+from morvish_e2e.home_runs import differences, home_runs, literal_steps_program  # noqa: E402
+from morvish_e2e.session import Session  # noqa: E402
+
+FIRST_SEED = 1001
+
+
+def quartiles(values):
+    q1, median, q3 = statistics.quantiles(values, n=4, method="inclusive")
+    return q1, median, q3
+
+
+def summary(name, values):
+    q1, median, q3 = quartiles(values)
+    return (f"  {name:<16} median {median:7.1f} ms   quartiles {q1:6.1f} - {q3:6.1f} ms   "
+            f"range {min(values):6.1f} - {max(values):6.1f} ms   ({len(values)} presses)")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--presses", type=int, default=15)
+    parser.add_argument("--block", type=int, default=1)
+    parser.add_argument("--json")
+    parser.add_argument("--build", action="append", default=[], metavar="NAME=EXE")
+    options = parser.parse_args()
+
+    seeds = list(range(FIRST_SEED, FIRST_SEED + options.presses))
+    blocks = [seeds[i:i + options.block] for i in range(0, len(seeds), options.block)]
+    extra = dict(item.split("=", 1) for item in options.build)
+    with Session("bench-whole-program") as session:
+        programs = {"program": session.program, "literal": literal_steps_program(session)}
+        for name, exe in extra.items():
+            programs[name] = literal_steps_program(session, exe=exe, name=name)
+        runs = {variant: [] for variant in programs}
+        names = list(programs)
+        for number, block in enumerate(blocks):
+            turned = names[number % len(names):] + names[:number % len(names)]
+            order = turned if number % 2 == 0 else list(reversed(turned))
+            for variant in order:
+                runs[variant] += home_runs(session, programs[variant], block, warm_up_seed=FIRST_SEED - 1 - number)
+
+    runs = {variant: sorted(found, key=lambda run: run.seed) for variant, found in runs.items()}
+    unlike = [f"{variant}: {text}" for variant in runs if variant != "program"
+              for text in differences(runs["program"], runs[variant])]
+    clicks = sum(len(run.clicks) for run in runs["program"])
+    print(f"\nwhole program under Wine: {options.presses} presses per build, seeds {seeds[0]}-{seeds[-1]}, "
+          f"24 types, 176 tiles; {clicks} clicks per build, "
+          + ("every click, removal and board alike in all builds" if not unlike else "BUILDS DIFFER"))
+    figures = {}
+    for measure, label in (("first_click_ms", "home-first-click"), ("last_click_ms", "home-last-click")):
+        print(f"{label}:")
+        figures[label] = {}
+        for variant in runs:
+            values = [getattr(run, measure) for run in runs[variant]]
+            figures[label][variant] = values
+            print(summary(variant, values))
+        for variant in runs:
+            if variant == "program":
+                continue
+            paired = [a - b for a, b in zip(figures[label][variant], figures[label]["program"])]
+            print(f"  {variant} - program, seed by seed: median {statistics.median(paired):+.1f} ms, "
+                  f"quartiles {quartiles(paired)[0]:+.1f} - {quartiles(paired)[2]:+.1f} ms")
+    if options.json:
+        Path(options.json).write_text(json.dumps(figures, indent=1))
+    if unlike:
+        print("builds click otherwise: " + "; ".join(unlike))
+        return 1
+    for label, values in figures.items():
+        program = statistics.median(values["program"])
+        literal = statistics.median(values["literal"])
+        print(f"bench: {label} {program:.1f} ms, {literal / program:.2f}x baseline")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,85 @@
+"""Home presses on fresh practice games, timed from the key to the game's first and last logged
+click, for Morvish as shipped and for its literal-steps build (Morvish-literal-steps.exe beside
+the tools: the same program making every Windows call of the stated steps, also those whose
+results nothing reads). The whole-program benchmark and the check that both builds click alike
+are made of these."""
+import shutil
+from dataclasses import dataclass
+from pathlib import Path
+
+from . import config
+from .steps import press_home, start_game, start_morvish
+from .waiting import E2EFailure
+from .wine import copy_program
+
+LITERAL_STEPS_EXE = "Morvish-literal-steps.exe"
+
+
+def literal_steps_program(session, exe=None, name="literal-steps"):
+    """A program directory like the shipped one, with the literal-steps build (or `exe`, another
+    build of Morvish) as Morvish.exe."""
+    source = Path(exe) if exe else config.TOOLS / LITERAL_STEPS_EXE
+    if not source.exists():
+        raise E2EFailure(f"missing {source} (run scripts/build)")
+    directory = copy_program(config.DIST, session.dir / name, leave_out=(config.MORVISH_EXE,))
+    shutil.copy2(source, directory / config.MORVISH_EXE)
+    return directory
+
+
+@dataclass
+class HomeRun:
+    seed: int
+    first_click_ms: int  # Home's key event sent -> the game's first logged click
+    last_click_ms: int
+    clicks: list         # (x, y) in the order the game got them
+    removals: list       # (first cell, second cell) in order
+    board_after: list    # the starting board less every removed pair
+
+
+def board_after(game):
+    board = [list(row) for row in game.board]
+    for removal in game.removals:
+        for column, row in (removal.first, removal.second):
+            board[row - 1][column - 1] = 0
+    return board
+
+
+def home_on_fresh_game(session, seed, types=24, tiles=176):
+    """Starts a game of `seed`, waits until it is painted, presses Home and waits until the game
+    has stopped logging; the game is closed again."""
+    game = start_game(session, seed=seed, types=types, tiles=tiles)
+    game.wait_painted()
+    sent = press_home(session, game.xid, raise_xid=game.xid)
+    played = game.wait_settled(quiet=0.5, timeout=60)
+    game.close()
+    if not played.clicks:
+        raise E2EFailure(f"seed {seed}: Home brought no click")
+    return HomeRun(seed, played.clicks[0].ms - sent, played.clicks[-1].ms - sent,
+                   [(c.x, c.y) for c in played.clicks], [(r.first, r.second) for r in played.removals],
+                   board_after(played))
+
+
+def home_runs(session, program, seeds, warm_up_seed=None):
+    """One Morvish from `program`, a Home press on a fresh game of each seed; an optional first
+    press (not returned) so that every counted press finds the program warmed up."""
+    morvish = start_morvish(session, program=program)
+    try:
+        if warm_up_seed is not None:
+            home_on_fresh_game(session, warm_up_seed)
+        return [home_on_fresh_game(session, seed) for seed in seeds]
+    finally:
+        morvish.process.kill()
+
+
+def differences(program_runs, literal_runs):
+    """What differs between two lists of runs on the same seeds, one text per seed."""
+    found = []
+    for program, literal in zip(program_runs, literal_runs):
+        if program.clicks != literal.clicks:
+            index = next((i for i, (a, b) in enumerate(zip(program.clicks, literal.clicks)) if a != b),
+                         min(len(program.clicks), len(literal.clicks)))
+            found.append(f"seed {program.seed}: {len(program.clicks)} / {len(literal.clicks)} clicks, "
+                         f"first difference at click {index}")
+        elif program.removals != literal.removals or program.board_after != literal.board_after:
+            found.append(f"seed {program.seed}: same clicks, different removals or board")
+    return found

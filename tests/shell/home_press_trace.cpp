@@ -1,0 +1,223 @@
+// home_press_trace: what the program posts and reads, in a fixed set of
+// scenes on the in-memory platform, one line per posted message and per board.
+//
+// Built twice, once from the program's sources as they ship and once with
+// MORVISH_LITERAL_STEPS=15 (every Windows call of the stated steps, also those
+// whose results nothing reads). The two traces must be identical: that is the
+// check that leaving those calls out changes nothing the game or the user sees.
+// The capture's buffers differ too (one written once, or three copies), which
+// only the boards can show. Scenes: Home presses on seeded boards, burst run to the end; a second Home
+// after the first click of a burst longer than one tick; clicks with and
+// without coordinates; window searches with and without a process name.
+#include <algorithm>
+#include <cstdint>
+#include <iostream>
+#include <random>
+#include <vector>
+
+#include "fake/fake_platform.h"
+#include "gamewin/post_mouse.h"
+#include "gamewin/window_finder.h"
+#include "platform/win32_values.h"
+#include "shell/hotkey.h"
+#include "shell/process_state.h"
+#include "shell/window_events.h"
+#include "solver/burst.h"
+#include "support/synthetic_capture.h"
+
+namespace morvish {
+namespace {
+
+using fake::FakePlatform;
+using synthetic::Picture;
+
+constexpr std::int32_t kHomeId = 33001;
+constexpr int kTickLimit = 1000;
+
+// The calls the two builds differ in, summed over the scenes and reported on
+// stderr, so that the comparison can tell the builds really differ.
+struct CallsLeftOut {
+    std::size_t snapshots = 0;
+    std::size_t cursorQueries = 0;
+    std::size_t timerTicks = 0;
+    std::size_t paletteSelections = 0;
+
+    void add(const FakePlatform& platform) {
+        snapshots += platform.countCalls("CreateToolhelp32Snapshot");
+        cursorQueries += platform.countCalls("GetCursorPos");
+        paletteSelections += platform.countCalls("SelectPalette");
+    }
+};
+CallsLeftOut callsLeftOut;
+
+std::size_t clickCount(const FakePlatform& platform) {
+    return static_cast<std::size_t>(std::count_if(platform.posted.begin(), platform.posted.end(),
+                                                  [](const fake::PostedMessage& m) {
+                                                      return m.message == win32::WM_LBUTTONDOWN;
+                                                  }));
+}
+
+void printPosted(const FakePlatform& platform, std::size_t from) {
+    for (std::size_t i = from; i < platform.posted.size(); ++i) {
+        const fake::PostedMessage& m = platform.posted[i];
+        std::cout << "post " << m.window << ' ' << m.message << ' ' << m.wParam << ' ' << m.lParam << '\n';
+    }
+}
+
+void printBoard(const ProcessState& state) {
+    std::cout << "board types=" << state.solver.typeCounter;
+    for (std::int32_t index = 1; index <= kCellCount; ++index) std::cout << ' ' << state.solver.board->cell(index).typeId;
+    std::cout << '\n';
+}
+
+// A game window showing `tiles` tiles of `types` kinds on seeded random cells,
+// the way the practice game deals them, and the main window's timer window.
+class Scene {
+public:
+    Scene(std::uint32_t seed, int types, int tiles) : state(platform) {
+        initProcessState(state);
+        state.hotkeyId = kHomeId;
+        fake::FakeWindow timer;
+        timer.visible = false;
+        state.solver.burstTimer.window = platform.addWindow(timer);
+
+        Picture picture(640, 620, 0x406080);
+        std::vector<CellPos> cells;
+        for (std::int32_t row = 1; row <= kRows; ++row) {
+            for (std::int32_t column = 1; column <= kColumns; ++column) cells.push_back(CellPos{column, row});
+        }
+        std::mt19937 random(seed);
+        std::shuffle(cells.begin(), cells.end(), random);
+        for (int pair = 0; pair < tiles / 2; ++pair) {
+            const auto kind = static_cast<std::uint32_t>(pair % types + 1);
+            picture.drawTile(cells[2 * pair], kind);
+            picture.drawTile(cells[2 * pair + 1], kind);
+        }
+        fake::FakeWindow game;
+        game.title = "\xC1\xB7\xCF\xB0 - " + kGameTitleFragment;
+        game.rect = {100, 50, 740, 670};
+        game.clientOrigin = {100, 50};
+        game.pixels = picture.pixels();
+        platform.addWindow(game);
+        platform.cursor = {123, 456};
+    }
+
+    // A hotkey as the window procedures deliver it: the label's feedback message.
+    // Any other identifier than Home's only reads the board.
+    void press(std::int32_t id) {
+        std::cout << "hotkey " << id << '\n';
+        feedbackLabelProcedure(state, state.main.label, 0x8075, static_cast<std::uintptr_t>(id), 0);
+    }
+
+    void pressHome() { press(kHomeId); }
+
+    // WM_TIMER ticks, while the timer runs and `more` says so.
+    template <typename More>
+    void tickWhile(More more) {
+        for (int ticks = 0; platform.timerRunning(state.solver.burstTimer.window, kBurstTimerId) && more(); ++ticks) {
+            if (ticks == kTickLimit) {
+                std::cout << "the burst does not stop\n";
+                return;
+            }
+            onTimerWindowTick(state);
+            ++callsLeftOut.timerTicks;
+        }
+    }
+
+    void tickToTheEnd() {
+        tickWhile([] { return true; });
+        printBoard(state);
+    }
+
+    FakePlatform platform;
+    ProcessState state;
+};
+
+void homeThenBurst(std::uint32_t seed, int types, int tiles) {
+    std::cout << "scene seed=" << seed << " types=" << types << " tiles=" << tiles << '\n';
+    Scene scene(seed, types, tiles);
+    scene.press(kHomeId + 1);
+    printBoard(scene.state);
+    scene.pressHome();
+    scene.tickToTheEnd();
+    // The fake game removes nothing: a second press finds the same board.
+    scene.pressHome();
+    scene.tickToTheEnd();
+    printPosted(scene.platform, 0);
+    std::cout << "clicks " << clickCount(scene.platform) << '\n';
+    callsLeftOut.add(scene.platform);
+}
+
+// The second press comes once the burst's first click is out, as a user's would.
+void secondHomeAfterTheFirstClick(std::uint32_t seed) {
+    std::cout << "scene second home seed=" << seed << '\n';
+    Scene scene(seed, 12, 208);
+    scene.pressHome();
+    scene.tickWhile([&] { return clickCount(scene.platform) == 0; });
+    scene.pressHome();
+    scene.tickToTheEnd();
+    printPosted(scene.platform, 0);
+    std::cout << "clicks " << clickCount(scene.platform) << '\n';
+    callsLeftOut.add(scene.platform);
+}
+
+void clicks() {
+    std::cout << "scene clicks\n";
+    FakePlatform platform;
+    fake::FakeWindow window;
+    window.clientOrigin = {200, 300};
+    const WindowHandle target = platform.addWindow(window);
+    platform.cursor = {250, 330};
+    for (std::int32_t button = 0; button <= 5; ++button) {
+        for (std::int32_t action = 0; action <= 4; ++action) {
+            postMouse(platform, target, 40, 200, button, action);
+            postMouse(platform, target, -7, 70000, button, action);
+            postMouse(platform, target, std::nullopt, 12, button, action);
+            postMouse(platform, target, 12, std::nullopt, button, action);
+            postMouse(platform, 0, 5, 6, button, action);
+        }
+    }
+    printPosted(platform, 0);
+    callsLeftOut.add(platform);
+}
+
+void windowSearches() {
+    std::cout << "scene searches\n";
+    FakePlatform platform;
+    platform.addProcess(100, 0, "game.exe");
+    platform.addProcess(200, 0, "other.exe");
+    for (const auto& [title, process] : {std::pair<std::string, std::uint32_t>{"x " + kGameTitleFragment, 200},
+                                         {kGameTitleFragment, 100},
+                                         {"editor", 100}}) {
+        fake::FakeWindow window;
+        window.title = title;
+        window.className = "Game";
+        window.processId = process;
+        platform.addWindow(window);
+    }
+    for (const char* process : {"", "game.exe", "other.exe", "none.exe"}) {
+        for (const char* windowClass : {"", "Game", "Other"}) {
+            for (const std::string& fragment : {std::string(), kGameTitleFragment, std::string("edit")}) {
+                std::cout << "find '" << process << "' '" << windowClass << "' -> "
+                          << findWindowHandle(platform, process, windowClass, fragment) << '\n';
+            }
+        }
+    }
+    callsLeftOut.add(platform);
+}
+
+}  // namespace
+}  // namespace morvish
+
+int main() {
+    using namespace morvish;
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) homeThenBurst(seed, 24, 176);
+    homeThenBurst(7, 40, 208);
+    secondHomeAfterTheFirstClick(5);
+    clicks();
+    windowSearches();
+    std::cerr << "snapshots " << callsLeftOut.snapshots << " cursor-queries " << callsLeftOut.cursorQueries
+              << " timer-ticks " << callsLeftOut.timerTicks << " palette-selections "
+              << callsLeftOut.paletteSelections << '\n';
+    return 0;
+}
