@@ -1,6 +1,6 @@
 """Home presses on fresh practice games, timed from the key to the game's first and last logged
-click, for Morvish as shipped and for its literal-steps build (Morvish-literal-steps.exe beside
-the tools: the same program making every Windows call of the stated steps, also those whose
+click, for Morvish as shipped and for its literal-steps build (Morvish-literal-steps.exe in
+build/<build>-tools: the same program making every Windows call of the stated steps, also those whose
 results nothing reads). The whole-program benchmark and the check that both builds click alike
 are made of these."""
 import shutil
@@ -18,7 +18,7 @@ LITERAL_STEPS_EXE = "Morvish-literal-steps.exe"
 def literal_steps_program(session, exe=None, name="literal-steps"):
     """A program directory like the shipped one, with the literal-steps build (or `exe`, another
     build of Morvish) as Morvish.exe."""
-    source = Path(exe) if exe else config.TOOLS / LITERAL_STEPS_EXE
+    source = Path(exe) if exe else config.ROOT / "build" / f"{config.BUILD}-tools" / LITERAL_STEPS_EXE
     if not source.exists():
         raise E2EFailure(f"missing {source} (run scripts/build)")
     directory = copy_program(config.DIST, session.dir / name, leave_out=(config.MORVISH_EXE,))
@@ -49,7 +49,7 @@ def home_on_fresh_game(session, seed, types=24, tiles=176):
     has stopped logging; the game is closed again."""
     game = start_game(session, seed=seed, types=types, tiles=tiles)
     game.wait_painted()
-    sent = press_home(session, game.xid, raise_xid=game.xid)
+    sent = press_home(session, game)
     played = game.wait_settled(quiet=0.5, timeout=60)
     game.close()
     if not played.clicks:
