@@ -75,7 +75,8 @@ def main():
     started = time.monotonic()
     try:
         if case.wine:
-            with Session(options.case, tray=case.tray, artifacts=options.artifacts) as session:
+            with Session(options.case, tray=case.tray, artifacts=options.artifacts,
+                         locale=case.locale) as session:
                 case.run(session)
         else:
             case.run(None)

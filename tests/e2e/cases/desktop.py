@@ -1,7 +1,7 @@
 """What a real desktop adds around the game window: the window moved between two presses of
-Home, partly off the screen or under another window, minimised, or larger than the board.
-These need Wine's virtual desktop (captions to drag, a window manager's stacking and minimising)."""
-from morvish_e2e import config
+Home, partly off the screen or under another window, or larger than the board. These need Wine's
+virtual desktop (captions to drag, a window manager's stacking). The minimised game is in
+user_faults.py: it runs on a bare screen as well."""
 from morvish_e2e.game_log import GameLog
 from morvish_e2e.registry import case, check, report
 from morvish_e2e.steps import bring_to_front, press_home, start_clearable_game, start_game, start_morvish
@@ -9,8 +9,6 @@ from morvish_e2e.waiting import wait_until
 
 from .faults import check_removals_legal, settle
 from .solving import SEEDS, check_game_cleared
-
-WM_SYSCOMMAND, SC_MINIMIZE = 0x0112, 0xF020
 
 
 def require_desktop(session):
@@ -91,23 +89,6 @@ def game_partly_hidden(session):
     check_steady(session, morvish, "after Home with the game under Morvish's window")
     report(f"under Morvish's window ({left},{top})-({right},{bottom}): {len(game.game().clicks)} clicks, "
            f"{covered.removed_pairs} legal removals, {covered.tiles_left()} tiles left")
-
-
-@case(time_limit=300)
-def home_with_game_minimised(session):
-    """Home while the game is minimised to the taskbar: Morvish stays up and shows no box."""
-    require_desktop(session)
-    morvish = start_morvish(session)
-    game = start_game(session, seed=1, types=24, tiles=176)
-    check(session.probe.post(game.hwnd, WM_SYSCOMMAND, SC_MINIMIZE), "cannot minimise the game")
-    wait_until(lambda: game.rect()[1] < -1000 or game.rect()[3] - game.rect()[1] < 60, 10,
-               "the game to be minimised", interval=0.2)
-    press_home(session)
-    played = game.wait_settled(quiet=2.0)
-    check_removals_legal(played)
-    check_steady(session, morvish, "after Home with the game minimised")
-    check(game.process.alive(), "the game ended")
-    report(f"minimised game at {game.rect()}: {len(played.clicks)} clicks reached it")
 
 
 @case(time_limit=300)

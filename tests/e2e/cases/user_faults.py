@@ -1,7 +1,6 @@
 """What a user's desktop does to Morvish beyond the game itself: the game minimised when Home is
 pressed, a system that is not set to Simplified Chinese, the notification area losing its icons,
 a log-off, and Home already taken by another program. Each must leave the user in control."""
-from morvish_e2e import config
 from morvish_e2e.registry import case, check, report
 from morvish_e2e.steps import press_home, start_clearable_game, start_morvish
 from morvish_e2e.waiting import wait_until
@@ -10,54 +9,29 @@ from .faults import settle, start_second_copy
 from .solving import SEEDS, check_game_cleared
 from .window import tray_menu, wait_hidden, wait_shown
 
-WM_SYSCOMMAND, SC_MINIMIZE, SC_RESTORE = 0x0112, 0xF020, 0xF120
 WM_CLOSE, WM_QUERYENDSESSION, WM_ENDSESSION = 0x0010, 0x0011, 0x0016
 ENDSESSION_LOGOFF = 0x80000000
 TRAY_ICON_ID = 100
 LABEL_ID = 1004
-BOARD_SIZE = (598, 565)  # the smallest capture that holds every cell sample
 
 HOME_TEXT = "在游戏中按Home键瞬连"
 HOME_TAKEN_TEXT = "Home键已被其他程序占用，无法瞬连"
 
 
-def game_hwnd(session):
-    found = session.probe.windows(exe=config.GAME_EXE, title_has=config.GAME_TITLE)
-    check(len(found) == 1, f"expected one game window in Windows' list, found {found}")
-    return found[0]["hwnd"]
-
-
-def window_size(session, hwnd):
-    left, top, right, bottom = session.probe.state(hwnd)["window"]["rect"]
-    return right - left, bottom - top
-
-
-def minimise(session, hwnd):
-    check(session.probe.post(hwnd, WM_SYSCOMMAND, SC_MINIMIZE), "cannot post the minimise command")
-    wait_until(lambda: window_size(session, hwnd)[0] < BOARD_SIZE[0], 20, "the game to be minimised",
-               interval=0.2)
-    state = session.probe.state(hwnd)["window"]
-    check(state["visible"], "a minimised game is still a visible window")
-    return window_size(session, hwnd)
-
-
-def restore(session, game, hwnd):
-    check(session.probe.post(hwnd, WM_SYSCOMMAND, SC_RESTORE), "cannot post the restore command")
-    wait_until(lambda: window_size(session, hwnd)[0] >= BOARD_SIZE[0], 20, "the game to be restored",
-               interval=0.2)
-    game.wait_painted()
-
-
-def home_on_minimised_game(session, morvish, game, hwnd):
-    """Home with the game minimised: no click may reach it. The key goes to Morvish's own window,
-    the only one mapped for the hotkey to need."""
-    size = minimise(session, hwnd)
+def home_on_minimised_game(session, morvish, game):
+    """Home with the game minimised: Morvish stays up, shows no box, and no click reaches the game.
+    On a bare screen the key goes to Morvish's own window, the only one mapped for the hotkey to
+    need."""
+    size = game.minimise()
+    check(session.probe.state(game.hwnd)["window"]["visible"], "a minimised game is still a visible window")
     clicks_before = len(game.game().clicks)
-    press_home(session, morvish.xid)
+    press_home(session, focus_xid=morvish.xid)
     settle(session, morvish)
     played = game.wait_settled(quiet=2.0)
     check(len(played.clicks) == clicks_before,
           f"Home on the minimised game ({size[0]} x {size[1]}) posted {len(played.clicks) - clicks_before} clicks")
+    check(morvish.error_box() is None, "Morvish shows an error box after Home on a minimised game")
+    check(game.process.alive(), "the game ended")
     return size
 
 
@@ -69,12 +43,10 @@ def minimised_game_gets_no_clicks(session):
     morvish = start_morvish(session)
     for round_, when in enumerate(("before any board was read", "after a board was read"), start=1):
         game, predicted, seed = start_clearable_game(session, SEEDS, types=24, tiles=176)
-        hwnd = game_hwnd(session)
-        size = home_on_minimised_game(session, morvish, game, hwnd)
-        check(morvish.error_box() is None, "Morvish shows an error box after Home on a minimised game")
+        size = home_on_minimised_game(session, morvish, game)
 
-        restore(session, game, hwnd)
-        press_home(session, game.xid, raise_xid=game.xid)
+        game.restore()
+        press_home(session, game)
         game.wait_solved(timeout=60)
         judged = check_game_cleared(game.wait_settled(), predicted)
         report(f"round {round_} ({when}), seed {seed}: minimised game {size[0]} x {size[1]}: Home posted no "
@@ -84,39 +56,31 @@ def minimised_game_gets_no_clicks(session):
     check(morvish.alive() and morvish.error_box() is None, "Morvish is not healthy at the end")
 
 
-def use_locale(session, locale):
-    """The whole desktop under another locale: the prefix's programs end, and everything started
-    from here on (the desktop shell first) runs with it."""
-    session.prefix.shut_down()
-    session.prefix.env.update({"LANG": locale, "LC_ALL": locale})
-    session.probe.wait_find(cls="Shell_TrayWnd", timeout=60)
-    return session.probe.code_page()
-
-
-def game_found_under(session, locale, code_page):
-    found_page = use_locale(session, locale)
-    check(found_page == code_page, f"under {locale} the ANSI code page is {found_page}, not {code_page}")
+def game_found_under(session, code_page):
+    """The session runs under another locale (see the cases' `locale`); the game must be found."""
+    found_page = session.probe.code_page()
+    check(found_page == code_page, f"under {session.locale} the ANSI code page is {found_page}, not {code_page}")
     morvish = start_morvish(session)
     game, predicted, seed = start_clearable_game(session, SEEDS, types=24, tiles=176)
-    press_home(session, game.xid, raise_xid=game.xid)
+    press_home(session, game)
     game.wait_solved(timeout=60)
     judged = check_game_cleared(game.wait_settled(), predicted)
     settle(session, morvish)
     check(morvish.error_box() is None, "Morvish shows an error box")
-    report(f"{locale} (code page {found_page}), seed {seed}: the game was found and cleared, "
+    report(f"{session.locale} (code page {found_page}), seed {seed}: the game was found and cleared, "
            f"{judged.removed_pairs} pairs")
 
 
-@case(time_limit=420)
+@case(time_limit=420, locale="en_US.UTF-8")
 def game_found_under_western_code_page(session):
     """Code page 1252 turns the game's Chinese title into question marks for ANSI callers."""
-    game_found_under(session, "en_US.UTF-8", 1252)
+    game_found_under(session, 1252)
 
 
-@case(time_limit=420)
+@case(time_limit=420, locale="zh_TW.UTF-8")
 def game_found_under_traditional_chinese_code_page(session):
     """Code page 950 (Big5) has no 连: the title's ANSI bytes never hold the GBK fragment."""
-    game_found_under(session, "zh_TW.UTF-8", 950)
+    game_found_under(session, 950)
 
 
 @case(time_limit=420, tray=True)
@@ -157,7 +121,7 @@ def log_off_is_not_blocked(session):
     check(session.tray.icons(), "the icon left when the log-off was called off")
 
     game, predicted, seed = start_clearable_game(session, SEEDS, types=24, tiles=176)
-    press_home(session, game.xid, raise_xid=game.xid)
+    press_home(session, game)
     game.wait_solved(timeout=60)
     check_game_cleared(game.wait_settled(), predicted)
 
@@ -188,7 +152,7 @@ def second_copy_says_home_is_taken(session):
     check(second_text == HOME_TAKEN_TEXT, f"the second copy's label reads {second_text!r}")
 
     game, predicted, seed = start_clearable_game(session, SEEDS, types=24, tiles=176)
-    press_home(session, game.xid, raise_xid=game.xid)
+    press_home(session, game)
     game.wait_solved(timeout=60)
     judged = check_game_cleared(game.wait_settled(), predicted)
     settle(session, first)

@@ -3,7 +3,9 @@ clean-up of all of it, failure or not.
 
 By default the programs run on Wine's virtual desktop, which draws captions, frames, a taskbar
 and a notification area like Windows (config.VIRTUAL_DESKTOP); `session.desktop` is then that
-desktop, else None (a bare X screen, where the tray is wmdocker's).
+desktop, else None (a bare X screen, where the tray is wmdocker's). A session may run under
+another locale than config.WINE_ENV's (`locale`): then every program of it, the desktop shell
+first, sees that locale and its ANSI code page.
 
 Under ctest a fixture warms one prefix per ctest invocation (about 10 s on first start); every
 test then works in a copy of it, so tests stay independent. Without the fixture a test makes
@@ -68,9 +70,10 @@ def require_build():
 
 
 class Session:
-    def __init__(self, name, tray=False, artifacts=None, copy_program=True):
+    def __init__(self, name, tray=False, artifacts=None, copy_program=True, locale=None):
         self.name = name
         self.want_tray = tray
+        self.locale = locale
         self.artifacts = artifacts
         self.copy_program = copy_program
         self.processes = []
@@ -105,6 +108,8 @@ class Session:
         self.x = X(display)
 
         self.prefix = Prefix(self.dir / "prefix", display)
+        if self.locale:  # before the first program: the desktop shell must run under it too
+            self.prefix.env.update({"LANG": self.locale, "LC_ALL": self.locale})
         self._stack.callback(self._end_programs)
         self.prefix.prepare(template=state and state["template"])
         if self.want_tray and not config.VIRTUAL_DESKTOP:

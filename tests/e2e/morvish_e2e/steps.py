@@ -17,6 +17,8 @@ from .wine import win_path
 # The game sits right of Morvish's centred window, so that window never covers the board.
 GAME_POSITION = (1240, 60)
 MORVISH_TITLE_RE = "^" + re.escape(config.MORVISH_TITLE) + "$"
+WM_SYSCOMMAND, SC_MINIMIZE, SC_RESTORE = 0x0112, 0xF020, 0xF120
+MINIMISED_WIDTH = 300  # wider than a minimised caption strip (160), narrower than any board window
 CAPTION_HEIGHT = 22  # a captioned window's client area starts this far below its top edge
 
 
@@ -145,6 +147,26 @@ class PracticeGame:
         self.session.x.drag(grip, (grip[0] + left - now_left, grip[1] + top - now_top))
         wait_until(lambda: self.rect()[:2] == (left, top), 10, f"the game window to move to {left},{top}",
                    interval=0.1)
+
+    def size(self):
+        left, top, right, bottom = self.rect()
+        return right - left, bottom - top
+
+    def minimise(self):
+        """As the caption's minimise box does it (the command it sends); waits until the window is
+        down to a caption strip. Returns its size then."""
+        self._command(SC_MINIMIZE, lambda width: width < MINIMISED_WIDTH, "minimised")
+        return self.size()
+
+    def restore(self):
+        """Back from minimised; waits until the window has its size again and is painted."""
+        self._command(SC_RESTORE, lambda width: width >= MINIMISED_WIDTH, "restored")
+        self.wait_painted()
+
+    def _command(self, command, done, what):
+        if not self.session.probe.post(self.hwnd, WM_SYSCOMMAND, command):
+            raise E2EFailure(f"cannot post the system command {command:#x} to the game")
+        wait_until(lambda: done(self.size()[0]), 20, f"the game to be {what}", interval=0.2)
 
 
 def start_game(session, seed=None, types=None, tiles=None, board=None, position=GAME_POSITION, size=None,
