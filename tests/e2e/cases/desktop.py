@@ -20,6 +20,18 @@ def check_steady(session, morvish, when):
     check(morvish.error_box() is None, f"Morvish shows an error box {when}")
 
 
+def home_clears(session, morvish, game, predicted, when):
+    """Home with the game in front clears it as predicted and leaves Morvish steady; the figures
+    for the report: Home -> first and last click, pairs removed."""
+    sent = press_home(session, game)
+    game.wait_solved(timeout=60)
+    played = game.wait_settled()
+    judged = check_game_cleared(played, predicted)
+    check_steady(session, morvish, when)
+    return (f"{judged.removed_pairs} pairs; Home -> first click {played.clicks[0].ms - sent} ms, "
+            f"last {played.clicks[-1].ms - sent} ms")
+
+
 def new_game_key(session, game):
     """F2 in the game, as a user presses it: the game in front, then the key. With a board file
     the game starts the same board again."""
@@ -48,13 +60,8 @@ def game_moved_between_presses(session):
 
     new_game_key(session, game)
     game.move_to(700, 420)
-    sent = press_home(session, game)
-    game.wait_solved(timeout=60)
-    played = game.wait_settled()
-    judged = check_game_cleared(played, predicted)
-    check_steady(session, morvish, "after the second Home")
-    report(f"seed {seed}: cleared at 1240,60, then at {game.rect()[:2]} after a drag: {judged.removed_pairs} "
-           f"pairs; Home -> first click {played.clicks[0].ms - sent} ms, last {played.clicks[-1].ms - sent} ms")
+    figures = home_clears(session, morvish, game, predicted, "after the second Home")
+    report(f"seed {seed}: cleared at 1240,60, then at {game.rect()[:2]} after a drag: {figures}")
 
 
 @case(time_limit=540)
@@ -101,10 +108,5 @@ def game_window_larger_than_board(session):
                                                  size=(900, 960))
     left, top, right, bottom = game.rect()
     check((right - left, bottom - top) == (900, 960), f"the game window is {right - left} x {bottom - top}")
-    sent = press_home(session, game)
-    game.wait_solved(timeout=60)
-    played = game.wait_settled()
-    judged = check_game_cleared(played, predicted)
-    check_steady(session, morvish, "after Home")
-    report(f"seed {seed}, window 900 x 960: {judged.removed_pairs} pairs removed; Home -> first click "
-           f"{played.clicks[0].ms - sent} ms, last {played.clicks[-1].ms - sent} ms")
+    figures = home_clears(session, morvish, game, predicted, "after Home")
+    report(f"seed {seed}, window 900 x 960: {figures}")
