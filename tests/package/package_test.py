@@ -54,12 +54,15 @@ def git(*args):
                           text=True).stdout.strip()
 
 
-def clean_copy(destination):
-    """The tracked files as they stand, uncommitted changes included, without .git, builds
-    or anything untracked: what a fresh clone of them holds."""
-    snapshot = git("stash", "create") or "HEAD"  # a commit of the work tree; nothing is stashed
-    archive = subprocess.run(["git", "-C", str(ROOT), "archive", "--format=tar", snapshot], check=True,
-                             capture_output=True).stdout
+def tracked_files_snapshot():
+    """The tracked files as they stand, uncommitted changes included, as a tar archive: what a
+    fresh clone of them holds, without .git, builds or anything untracked."""
+    commit = git("stash", "create") or "HEAD"  # a commit of the work tree; nothing is stashed
+    return subprocess.run(["git", "-C", str(ROOT), "archive", "--format=tar", commit], check=True,
+                          capture_output=True).stdout
+
+
+def unpack(archive, destination):
     destination.mkdir(parents=True)
     subprocess.run(["tar", "-x", "-C", str(destination)], input=archive, check=True)
 
@@ -274,8 +277,9 @@ class ReproducibleRelease(unittest.TestCase):
         cls.scratch = Path(tempfile.mkdtemp(prefix="morvish-reproduce-"))
         cls.copies = [cls.scratch / "a" / "morvish", cls.scratch / "second-copy" / "Morvish-sources"]
         epoch = git("log", "-1", "--format=%ct")
+        sources = tracked_files_snapshot()
         for copy in cls.copies:
-            clean_copy(copy)
+            unpack(sources, copy)
             run_package(copy, copy / "out", SOURCE_DATE_EPOCH=epoch, MORVISH_SKIP_SETUP="1",
                         JOBS=str(os.cpu_count() or 2))
 
