@@ -20,7 +20,7 @@ import zipfile
 from pathlib import Path
 
 from oldest_windows import OLDEST_WINDOWS, OLDEST_WINDOWS_EXPORTS
-from pe_file import PeFile
+from pe_file import EXPORT, RESOURCE, PeFile
 
 ROOT = Path(os.environ.get("MORVISH_ROOT", Path(__file__).resolve().parents[2]))
 VERSION = (ROOT / "VERSION").read_text(encoding="ascii").split()[0]
@@ -91,33 +91,15 @@ def read_zip(path):
         return {entry_name(info): archive.read(info) for info in archive.infolist()}
 
 
-def pe_machine(data):
-    header = struct.unpack_from("<I", data, 0x3C)[0]
-    assert data[header:header + 4] == b"PE\0\0"
-    return struct.unpack_from("<H", data, header + 4)[0]
-
-
 def pe_time_stamps(data):
     """The times a linker or resource compiler may write: the file header's and those of the
     export and resource directories, when present."""
-    header = struct.unpack_from("<I", data, 0x3C)[0]
-    sections, optional_size = struct.unpack_from("<H12xH", data, header + 6)
-    optional = header + 24
-    directories = optional + (96 if struct.unpack_from("<H", data, optional)[0] == 0x10B else 112)
-    table = optional + optional_size
-
-    def file_offset(rva):
-        for i in range(sections):
-            virtual_size, address, _, raw = struct.unpack_from("<IIII", data, table + 40 * i + 8)
-            if address <= rva < address + virtual_size:
-                return raw + rva - address
-        raise AssertionError(f"RVA {rva:#x} lies in no section")
-
-    stamps = {"file header": struct.unpack_from("<I", data, header + 8)[0]}
-    for index, name in ((0, "export directory"), (2, "resource directory")):
-        rva = struct.unpack_from("<I", data, directories + 8 * index)[0]
+    pe = PeFile(data)
+    stamps = {"file header": pe.time_stamp}
+    for index, name in ((EXPORT, "export directory"), (RESOURCE, "resource directory")):
+        rva = pe.directory(index)[0]
         if rva:
-            stamps[name] = struct.unpack_from("<I", data, file_offset(rva) + 4)[0]
+            stamps[name] = struct.unpack_from("<I", data, pe.offset(rva) + 4)[0]
     return stamps
 
 
@@ -150,7 +132,7 @@ class ReleaseZips(unittest.TestCase):
                 files = self.contents[arch]
                 self.assertEqual(sorted(files), EXPECTED_NAMES)
                 for program in PROGRAMS:
-                    self.assertEqual(pe_machine(files[program]), machine, f"{program} in {zip_name(arch)}")
+                    self.assertEqual(PeFile(files[program]).machine, machine, f"{program} in {zip_name(arch)}")
                 self.assertEqual(files["china.she"], (ROOT / "skin/china.she").read_bytes())
 
     def test_programs_carry_no_build_time(self):
