@@ -3,6 +3,7 @@
 // The scenes run the program's own path: the window as start-up creates it,
 // Home as the label's feedback message, WM_TIMER ticks to the burst's end.
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,8 @@ struct AnswerCase {
     void (*scene)(HomeAnswerTest&, fake::FakePlatform&);
     std::string text;
 };
+
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
 
 class HomeAnswers : public HomeAnswerTest, public ::testing::WithParamInterface<AnswerCase> {};
 

@@ -2,6 +2,7 @@
 // filter: per window where Windows has the call (7 and later), process-wide on
 // Vista, not at all on XP, which has no filter and neither call.
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct FilterCase {
     std::vector<std::string> exports;
     std::string expectedCall;  // empty: neither call
 };
+
+void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.name; }
 
 class MessageFilter : public shell_test::ShellTest, public ::testing::WithParamInterface<FilterCase> {
 protected:
