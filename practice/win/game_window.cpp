@@ -36,7 +36,7 @@ bool GameWindow::create(HINSTANCE instance) {
 
     startGame();
     // An ordinary window, not topmost: it stacks like any other game window. Framed, it has a
-    // caption, a system menu and a minimise box and a fixed frame, as the game it stands for.
+    // caption, a system menu, a minimise box and a fixed frame, as the game it stands for.
     const DWORD style = options_.frameless ? WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX
                                            : WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     window_ = createGameWindow(instance, style, options_.left, options_.top, options_.width, options_.height, this);
