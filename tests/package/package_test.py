@@ -287,7 +287,7 @@ class ReproducibleRelease(unittest.TestCase):
                 files = read_zip(copy / "out" / zip_name(arch))
                 for program in PROGRAMS:
                     with self.subTest(file=f"{copy}: {arch}/{program}"):
-                        self.assertNotIn(str(copy).encode(), files[program])
+                        self.assertFalse(str(copy).encode() in files[program], "the build path is in the file")
 
 
 if __name__ == "__main__":
