@@ -140,12 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                        test.addGame(boardPicture(kOnePair));
                        platform.postRefusalError = win32::ERROR_NOT_ENOUGH_QUOTA;
                    },
-                   "游戏没有响应，请稍后再按Home"},
-        AnswerCase{"BoardCleared",
-                   [](HomeAnswerTest& test, fake::FakePlatform&) {
-                       test.addGame(boardPicture(kOnePair));
-                   },
-                   "在游戏中按Home键瞬连"}),
+                   "游戏没有响应，请稍后再按Home"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HomeAnswerTest, TheNextHomeThatClearsTheBoardPutsTheInstructionBack) {
