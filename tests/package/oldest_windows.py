@@ -170,6 +170,7 @@ OLEAUT32.dll SysFreeString
 OLEAUT32.dll VariantInit
 SHELL32.dll CommandLineToArgvW
 SHELL32.dll Shell_NotifyIconA
+SHELL32.dll Shell_NotifyIconW
 USER32.dll AppendMenuW
 USER32.dll BeginPaint
 USER32.dll CallNextHookEx
@@ -412,6 +413,7 @@ OLEAUT32.dll SysFreeString
 OLEAUT32.dll VariantInit
 SHELL32.dll CommandLineToArgvW
 SHELL32.dll Shell_NotifyIconA
+SHELL32.dll Shell_NotifyIconW
 USER32.dll AppendMenuW
 USER32.dll BeginPaint
 USER32.dll CallNextHookEx
