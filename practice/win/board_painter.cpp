@@ -32,9 +32,11 @@ void text(HDC dc, HFONT font, COLORREF colour, RECT r, const std::wstring& s) {
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
+// The texts are Chinese: asking for the GB2312 character set makes the font mapper pick a font
+// that has the characters whatever the system's language, SimSun where it is installed.
 HFONT makeFont(int height, int weight) {
-    return CreateFontW(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+    return CreateFontW(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"SimSun");
 }
 
 BITMAPINFO tileBitmapInfo() {
@@ -50,8 +52,9 @@ BITMAPINFO tileBitmapInfo() {
 
 }  // namespace
 
-BoardPainter::BoardPainter()
-    : memory_(CreateCompatibleDC(nullptr)), captionFont_(makeFont(15, FW_BOLD)), statusFont_(makeFont(15, FW_NORMAL)) {
+BoardPainter::BoardPainter(BoardPlacement board)
+    : memory_(CreateCompatibleDC(nullptr)), captionFont_(makeFont(15, FW_BOLD)), statusFont_(makeFont(15, FW_NORMAL)),
+      board_(board) {
     SetBkMode(memory_, TRANSPARENT);
 }
 
@@ -64,11 +67,10 @@ BoardPainter::~BoardPainter() {
 }
 
 // A 32-bit DIB section: pictures copied into it stay exact whatever the screen's format.
-void BoardPainter::resize(int clientWidth, int clientHeight, FrameOffset frame, bool ownCaption) {
-    frame_ = frame;
+void BoardPainter::resize(int clientWidth, int clientHeight, bool ownCaption) {
     ownCaption_ = ownCaption;
-    const int width = frame.x + clientWidth;
-    const int height = frame.y + clientHeight;
+    const int width = clientWidth;
+    const int height = clientHeight;
     if (width == width_ && height == height_) return;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -90,15 +92,14 @@ void BoardPainter::resize(int clientWidth, int clientHeight, FrameOffset frame, 
 
 void BoardPainter::paint(HDC target, const RECT& area, const Scene& scene) {
     if (!buffer_) return;
-    const RECT inWindow = toWindow(area, frame_);
-    IntersectClipRect(memory_, inWindow.left, inWindow.top, inWindow.right, inWindow.bottom);
-    fill(memory_, inWindow, kBackground);
-    if (ownCaption_ && intersects(inWindow, captionRect(width_))) drawCaption(scene);
-    if (intersects(inWindow, statusRect(width_))) drawStatus(scene);
-    drawCells(inWindow, scene);
+    IntersectClipRect(memory_, area.left, area.top, area.right, area.bottom);
+    fill(memory_, area, kBackground);
+    if (ownCaption_ && intersects(area, captionRect(width_))) drawCaption(scene);
+    if (intersects(area, statusRect(width_, board_))) drawStatus(scene);
+    drawCells(area, scene);
     SelectClipRgn(memory_, nullptr);
-    BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, memory_, inWindow.left,
-           inWindow.top, SRCCOPY);
+    BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, memory_, area.left, area.top,
+           SRCCOPY);
 }
 
 void BoardPainter::drawCaption(const Scene& scene) {
@@ -121,9 +122,12 @@ void BoardPainter::drawCaption(const Scene& scene) {
 }
 
 void BoardPainter::drawStatus(const Scene& scene) {
-    text(memory_, statusFont_, kStatusText, {14, kStatusTop, width_ - 14, kStatusTop + 28}, scene.status);
-    text(memory_, captionFont_, kNoticeText, {14, kStatusTop + 36, width_ - 14, kStatusTop + 64}, scene.notice);
-    text(memory_, statusFont_, kHintText, {14, kStatusBottom - 36, width_ - 14, kStatusBottom - 8}, scene.hint);
+    const RECT status = statusRect(width_, board_);
+    const int left = board_.left;
+    const int right = width_ - board_.left;
+    text(memory_, statusFont_, kStatusText, {left, status.top, right, status.top + 28}, scene.status);
+    text(memory_, captionFont_, kNoticeText, {left, status.top + 36, right, status.top + 64}, scene.notice);
+    text(memory_, statusFont_, kHintText, {left, status.bottom - 36, right, status.bottom - 8}, scene.hint);
 }
 
 void BoardPainter::drawCells(const RECT& area, const Scene& scene) {
@@ -131,10 +135,10 @@ void BoardPainter::drawCells(const RECT& area, const Scene& scene) {
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
             const CellPos cell{column, row};
-            if (!intersects(area, framedTileRect(cell))) continue;
+            if (!intersects(area, framedTileRect(cell, board_))) continue;
             const int type = scene.grid.at(cell);
             if (type != 0) {
-                const PixelPoint origin = tileOrigin(cell);
+                const PixelPoint origin = tileOrigin(cell, board_);
                 SetDIBitsToDevice(memory_, origin.x, origin.y, kTileWidth, kTileHeight, 0, 0, 0, kTileHeight,
                                   picture(type).data(), &info, DIB_RGB_COLORS);
             }
@@ -145,8 +149,8 @@ void BoardPainter::drawCells(const RECT& area, const Scene& scene) {
 
 // Four bars in the gaps around the picture, leaving the picture itself untouched.
 void BoardPainter::drawSelectionFrame(CellPos cell) {
-    const RECT inner = tileRect(cell);
-    const RECT outer = framedTileRect(cell);
+    const RECT inner = tileRect(cell, board_);
+    const RECT outer = framedTileRect(cell, board_);
     fill(memory_, {outer.left, outer.top, outer.right, inner.top}, kSelectionColour);
     fill(memory_, {outer.left, inner.bottom, outer.right, outer.bottom}, kSelectionColour);
     fill(memory_, {outer.left, inner.top, inner.left, inner.bottom}, kSelectionColour);

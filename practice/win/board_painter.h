@@ -1,8 +1,7 @@
 #pragma once
 // Draws the game into a back buffer and copies the damaged part to the window.
 // Tiles go pixel for pixel from their 24-bit pictures, never scaled or blended.
-// The buffer is laid out from the window's outer corner, like the board's geometry; only its
-// client part is ever copied, so a system frame simply hides the strip under it.
+// The buffer is the client area, laid out in client coordinates like the board's geometry.
 
 #include "board_geometry.h"
 #include "board_grid.h"
@@ -28,13 +27,13 @@ struct Scene {
 
 class BoardPainter {
 public:
-    BoardPainter();
+    explicit BoardPainter(BoardPlacement board);
     ~BoardPainter();
     BoardPainter(const BoardPainter&) = delete;
     BoardPainter& operator=(const BoardPainter&) = delete;
 
-    // The client area's size, where it starts in the window, and whether to draw a caption strip.
-    void resize(int clientWidth, int clientHeight, FrameOffset frame, bool ownCaption);
+    // The client area's size, and whether to draw a caption strip.
+    void resize(int clientWidth, int clientHeight, bool ownCaption);
     // `area` in client coordinates.
     void paint(HDC target, const RECT& area, const Scene& scene);
 
@@ -50,9 +49,9 @@ private:
     HGDIOBJ originalBitmap_ = nullptr;
     HFONT captionFont_ = nullptr;
     HFONT statusFont_ = nullptr;
-    int width_ = 0;   // of the buffer: the window from its corner to the client's far edges
+    int width_ = 0;   // of the buffer: the client area
     int height_ = 0;
-    FrameOffset frame_;
+    BoardPlacement board_;
     bool ownCaption_ = true;
     std::map<int, std::vector<std::uint8_t>> pictures_;
 };

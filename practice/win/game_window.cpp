@@ -2,6 +2,9 @@
 
 #include "board_geometry.h"
 #include "board_text.h"
+#include "game_texts.h"
+#include "text_convert.h"
+#include "window_api.h"
 #include "window_layout.h"
 
 #include <windowsx.h>
@@ -11,51 +14,32 @@
 namespace practice {
 namespace {
 
-const wchar_t kClassName[] = L"PracticeGameBoard";
-// "连连看角色 练习盘": the title a board reader looks for, then "practice board".
-const wchar_t kTitle[] = L"\u8FDE\u8FDE\u770B\u89D2\u8272 \u7EC3\u4E60\u76D8";
-const wchar_t kCaption[] = L"\u8FDE\u8FDE\u770B\u89D2\u8272 \u7EC3\u4E60\u76D8  -  Practice board";
-const wchar_t kHint[] = L"Click two matching tiles joined by at most three straight lines.   F2: new game";
 constexpr UINT_PTR kClockTimer = 1;
 constexpr UINT kClockPeriodMs = 250;
 
-std::wstring clockText(unsigned long long ms) {
-    const unsigned long long seconds = ms / 1000;
-    wchar_t text[32];
-    if (seconds >= 3600) {
-        wsprintfW(text, L"%u:%02u:%02u", static_cast<unsigned>(seconds / 3600),
-                  static_cast<unsigned>(seconds / 60 % 60), static_cast<unsigned>(seconds % 60));
-    } else {
-        wsprintfW(text, L"%u:%02u", static_cast<unsigned>(seconds / 60), static_cast<unsigned>(seconds % 60));
-    }
-    return text;
-}
-
 std::string cellText(CellPos cell) { return std::to_string(cell.column) + " " + std::to_string(cell.row); }
+
+WindowKind kindOf(const Options& options) { return options.frameless ? WindowKind::Frameless : WindowKind::Framed; }
 
 }  // namespace
 
 GameWindow::GameWindow(const Options& options, LayoutSource layouts, EventLog log)
-    : options_(options), layouts_(std::move(layouts)), log_(std::move(log)), model_(Grid{}) {}
+    : options_(options),
+      layouts_(std::move(layouts)),
+      log_(std::move(log)),
+      model_(Grid{}),
+      board_(placementFor(kindOf(options))),
+      painter_(board_) {}
 
 bool GameWindow::create(HINSTANCE instance) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
-    windowClass.lpszClassName = kClassName;
-    if (!RegisterClassExW(&windowClass)) return false;
+    if (!registerGameClass(instance, procedure)) return false;
 
     startGame();
     // An ordinary window, not topmost: it stacks like any other game window. Framed, it has a
-    // caption, a system menu and a minimise box but no sizing frame: a sizing frame would move
-    // the client origin from (3, 22) to (4, 23), and 23 sends a reader's row-1 clicks into row 2.
+    // caption, a system menu and a minimise box and a fixed frame, as the game it stands for.
     const DWORD style = options_.frameless ? WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX
                                            : WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    window_ = CreateWindowExW(WS_EX_APPWINDOW, kClassName, kTitle, style, options_.left, options_.top,
-                              options_.width, options_.height, nullptr, nullptr, instance, this);
+    window_ = createGameWindow(instance, style, options_.left, options_.top, options_.width, options_.height, this);
     if (!window_) return false;
     SetTimer(window_, kClockTimer, kClockPeriodMs, nullptr);
     ShowWindow(window_, SW_SHOWNORMAL);
@@ -67,25 +51,26 @@ bool GameWindow::create(HINSTANCE instance) {
 int GameWindow::run() {
     MSG message;
     for (;;) {
-        if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (!peekMessage(message)) {
             flushRedraws();
-            if (GetMessageW(&message, nullptr, 0, 0) <= 0) break;
+            if (getMessage(message) <= 0) break;
         }
         if (message.message == WM_QUIT) break;
         TranslateMessage(&message);
-        DispatchMessageW(&message);
+        dispatchMessage(message);
     }
     return static_cast<int>(message.wParam);
 }
 
 LRESULT CALLBACK GameWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
+        // Where the creator's pointer sits is the same in the ANSI and the wide record.
         auto* self = static_cast<GameWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->window_ = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     auto* self = reinterpret_cast<GameWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    return self ? self->handle(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
+    return self ? self->handle(message, wParam, lParam) : defaultProcedure(window, message, wParam, lParam);
 }
 
 LRESULT GameWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -140,7 +125,7 @@ LRESULT GameWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             break;
     }
-    return DefWindowProcW(window_, message, wParam, lParam);
+    return defaultProcedure(window_, message, wParam, lParam);
 }
 
 void GameWindow::startGame() {
@@ -159,24 +144,18 @@ void GameWindow::startGame() {
     refreshStatus();
 }
 
-// The board is laid out from the window's outer corner, so the frame's size must be known:
-// it is measured rather than assumed, as the system's metrics decide it.
+// The board keeps its client coordinates whatever the frame: only the buffer follows the size.
 void GameWindow::onResize(int clientWidth, int clientHeight) {
-    RECT outer{};
-    POINT clientOrigin{0, 0};
-    GetWindowRect(window_, &outer);
-    ClientToScreen(window_, &clientOrigin);
-    frame_ = {clientOrigin.x - outer.left, clientOrigin.y - outer.top};
-    windowWidth_ = outer.right - outer.left;
-    painter_.resize(clientWidth, clientHeight, frame_, options_.frameless);
+    clientWidth_ = clientWidth;
+    painter_.resize(clientWidth, clientHeight, options_.frameless);
     InvalidateRect(window_, nullptr, FALSE);
 }
 
 void GameWindow::onLeftButtonDown(int x, int y) {
-    const std::optional<CellPos> cell = cellAtClientPoint(x, y, frame_);
+    const std::optional<CellPos> cell = cellAt(x, y, board_);
     log_.write("click " + std::to_string(x) + " " + std::to_string(y) + " " + (cell ? cellText(*cell) : "0 0"));
 
-    closeArmed_ = options_.frameless && contains(closeBoxRect(windowWidth_), x, y);
+    closeArmed_ = options_.frameless && contains(closeBoxRect(clientWidth_), x, y);
     if (cell && !clockStarted_) {
         clockStarted_ = true;
         clockStart_ = GetTickCount64();
@@ -201,7 +180,7 @@ void GameWindow::onLeftButtonDown(int x, int y) {
 }
 
 void GameWindow::onLeftButtonUp(int x, int y) {
-    if (closeArmed_ && contains(closeBoxRect(windowWidth_), x, y)) PostMessageW(window_, WM_CLOSE, 0, 0);
+    if (closeArmed_ && contains(closeBoxRect(clientWidth_), x, y)) PostMessageW(window_, WM_CLOSE, 0, 0);
     closeArmed_ = false;
 }
 
@@ -215,7 +194,7 @@ void GameWindow::onClose() {
 LRESULT GameWindow::hitTest(LPARAM screenPoint) const {
     POINT p{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
     ScreenToClient(window_, &p);
-    if (contains(captionRect(windowWidth_), p.x, p.y) && !contains(closeBoxRect(windowWidth_), p.x, p.y)) {
+    if (contains(captionRect(clientWidth_), p.x, p.y) && !contains(closeBoxRect(clientWidth_), p.x, p.y)) {
         return HTCAPTION;
     }
     return HTCLIENT;
@@ -224,7 +203,9 @@ LRESULT GameWindow::hitTest(LPARAM screenPoint) const {
 void GameWindow::paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window_, &ps);
-    const Scene scene{model_.grid(), model_.selection(), kCaption, shownStatus_, shownNotice_, kHint};
+    static const std::wstring caption = toWide(captionText());
+    static const std::wstring hint = toWide(hintText());
+    const Scene scene{model_.grid(), model_.selection(), caption, shownStatus_, shownNotice_, hint};
     painter_.paint(dc, ps.rcPaint, scene);
     EndPaint(window_, &ps);
 }
@@ -241,12 +222,12 @@ void GameWindow::flushRedraws() {
     for (int i = 0; i < kCellCount; ++i) {
         if (!dirtyCells_[i]) continue;
         dirtyCells_[i] = false;
-        const RECT r = toClient(framedTileRect({i % kColumns + 1, i / kColumns + 1}), frame_);
+        const RECT r = framedTileRect({i % kColumns + 1, i / kColumns + 1}, board_);
         InvalidateRect(window_, &r, FALSE);
     }
     if (statusDirty_) {
         statusDirty_ = false;
-        const RECT r = toClient(statusRect(windowWidth_), frame_);
+        const RECT r = statusRect(clientWidth_, board_);
         InvalidateRect(window_, &r, FALSE);
     }
     redrawPending_ = false;
@@ -269,13 +250,11 @@ void GameWindow::refreshStatus() {
     redrawPending_ = true;
 }
 
-std::wstring GameWindow::statusText() const {
-    return L"Tiles left: " + std::to_wstring(model_.tilesLeft()) + L"      Time: " + clockText(elapsedMs());
-}
+std::wstring GameWindow::statusText() const { return toWide(practice::statusText(model_.tilesLeft(), elapsedMs())); }
 
 std::wstring GameWindow::noticeText() const {
-    if (model_.tilesLeft() == 0) return L"Solved! Board cleared in " + clockText(solvedAfterMs_) + L".   F2: new game";
-    if (stuck_ && !boardChanged_) return L"No pair can be removed any more.   F2: new game";
+    if (model_.tilesLeft() == 0) return toWide(solvedText(solvedAfterMs_));
+    if (stuck_ && !boardChanged_) return toWide(stuckText());
     return L"";
 }
 

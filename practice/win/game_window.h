@@ -1,6 +1,7 @@
 #pragma once
 // The game's one window: by default a captioned window with a fixed frame, else a frameless popup
-// with its own caption strip; then the status lines and the board. Every click updates the model at once and only marks the touched cells for repainting,
+// with its own caption strip; then the status lines and the board, at fixed client coordinates.
+// Every click updates the model at once and only marks the touched cells for repainting,
 // so a flood of posted clicks costs little and the repaints merge into one.
 
 #include "board_painter.h"
@@ -50,9 +51,9 @@ private:
     LayoutSource layouts_;
     EventLog log_;
     GameModel model_;
+    BoardPlacement board_;  // fixed by the kind of window, not by the frame the system gives it
     BoardPainter painter_;
-    FrameOffset frame_;    // the client origin, from the window's outer corner
-    int windowWidth_ = 0;
+    int clientWidth_ = 0;
 
     // The clock runs from the first click on the board until the board is solved.
     bool clockStarted_ = false;

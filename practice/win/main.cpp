@@ -1,4 +1,6 @@
 // The practice game: a tile-linking board to play by hand or to drive from outside.
+// It stays unaware of display scaling, as the old games it stands for are: no SetProcessDPIAware
+// call and no manifest, so a scaled desktop shows it the way it shows them.
 
 #include "game_files.h"
 #include "game_window.h"
@@ -16,8 +18,9 @@ namespace {
 using namespace practice;
 
 constexpr int kExitBadInput = 2;
-// Boxes get their own title: one containing the game's title would be taken for the board.
-const wchar_t kBoxTitle[] = L"Practice game";
+// Boxes get their own title ("Tile-linking practice"): one containing the game's title, or the
+// "练习盘" that PracticePostClicks looks for, would be taken for the board.
+const wchar_t kBoxTitle[] = L"\u8FDE\u8FDE\u770B\u7EC3\u4E60";
 
 // The log gets the one-line reason; the box may add more lines for the user.
 int fail(const std::string& message, EventLog& log, const std::string& moreForTheBox = "") {
@@ -27,16 +30,6 @@ int fail(const std::string& message, EventLog& log, const std::string& moreForTh
     return kExitBadInput;
 }
 
-// Tiles must land on exact pixels, so the system must not scale the window on a high-DPI screen.
-void becomeDpiAware() {
-    using SetAware = BOOL(WINAPI*)();
-    HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    auto setAware = user32 ? reinterpret_cast<SetAware>(
-                                 reinterpret_cast<void (*)()>(GetProcAddress(user32, "SetProcessDPIAware")))
-                           : nullptr;
-    if (setAware) setAware();
-}
-
 std::uint32_t seedFromClock() {
     return static_cast<std::uint32_t>(unixMillis()) ^ (GetCurrentProcessId() << 16);
 }
@@ -44,8 +37,6 @@ std::uint32_t seedFromClock() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    becomeDpiAware();
-
     const OptionsParse parse = parseOptions(commandLineArguments());
     if (!parse.ok) {
         EventLog log = parse.logPath.empty() ? EventLog() : openEventLog(parse.logPath);
