@@ -13,9 +13,9 @@ class SilentPlatform : public fake::FakePlatform {
 public:
     std::uint64_t postedCount = 0;
 
-    bool postMessageA(WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t) override {
+    PostResult postMessageA(WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t) override {
         ++postedCount;
-        return true;
+        return {true, 0};
     }
     bool getCursorPos(Point& point) override {
         point = {};

@@ -44,10 +44,24 @@ std::uint32_t packedPosition(std::int32_t x, std::int32_t y) {
 
 // Both parameters go out as their 32-bit value zero-extended, so 32- and
 // 64-bit builds post the same bits.
-void post(Platform& platform, WindowHandle window, Message message, std::uint32_t lParam) {
-    platform.postMessageA(window, message.message, std::uintptr_t{message.wParam},
-                          static_cast<std::intptr_t>(std::uintptr_t{lParam}));
-}
+// The result of a call's posts is the first refusal among them.
+class Poster {
+public:
+    Poster(Platform& platform, WindowHandle window) : platform_(platform), window_(window) {}
+
+    void post(Message message, std::uint32_t lParam) {
+        const PostResult result = platform_.postMessageA(window_, message.message, std::uintptr_t{message.wParam},
+                                                         static_cast<std::intptr_t>(std::uintptr_t{lParam}));
+        if (!result.posted && firstRefusal_.posted) firstRefusal_ = result;
+    }
+
+    PostResult result() const { return firstRefusal_; }
+
+private:
+    Platform& platform_;
+    WindowHandle window_;
+    PostResult firstRefusal_{true, 0};
+};
 
 const ButtonMessages* messagesOfButton(std::int32_t button) {
     switch (button) {
@@ -59,21 +73,20 @@ const ButtonMessages* messagesOfButton(std::int32_t button) {
     }
 }
 
-void postAction(Platform& platform, WindowHandle window, const ButtonMessages& button, std::int32_t action,
-                std::uint32_t position) {
+void postAction(Poster& poster, const ButtonMessages& button, std::int32_t action, std::uint32_t position) {
     switch (action) {
         case 0:
         case 1:
-            post(platform, window, button.down, position);
-            post(platform, window, button.up, position);
+            poster.post(button.down, position);
+            poster.post(button.up, position);
             break;
         case 2:
-            post(platform, window, button.down, position);
-            post(platform, window, button.up, position);
-            post(platform, window, button.doubleClick, position);
+            poster.post(button.down, position);
+            poster.post(button.up, position);
+            poster.post(button.doubleClick, position);
             break;
-        case 3: post(platform, window, button.down, position); break;
-        case 4: post(platform, window, button.up, position); break;
+        case 3: poster.post(button.down, position); break;
+        case 4: poster.post(button.up, position); break;
         default: break;
     }
 }
@@ -88,8 +101,8 @@ WindowHandle desktopIconView(Platform& platform) {
 
 }  // namespace
 
-void postMouse(Platform& platform, WindowHandle window, std::optional<std::int32_t> x,
-               std::optional<std::int32_t> y, std::int32_t button, std::int32_t action) {
+PostResult postMouse(Platform& platform, WindowHandle window, std::optional<std::int32_t> x,
+                     std::optional<std::int32_t> y, std::int32_t button, std::int32_t action) {
     const WindowHandle target = window != 0 ? window : desktopIconView(platform);
     // The cursor's queries change nothing, so they are made only when a coordinate is missing.
     const bool needsCursor = !x || !y || kQueryCursorAlways;
@@ -97,15 +110,15 @@ void postMouse(Platform& platform, WindowHandle window, std::optional<std::int32
     const std::uint32_t position = packedPosition(x.value_or(cursor.x), y.value_or(cursor.y));
     const std::uint32_t screenPosition = position + kScreenOffset;
 
+    Poster poster(platform, target);
     if (button == 4 || button == 5) {
-        post(platform, target, button == 4 ? kWheelForward : kWheelBackward, screenPosition);
-        return;
+        poster.post(button == 4 ? kWheelForward : kWheelBackward, screenPosition);
+        return poster.result();
     }
-    post(platform, target, kMove, position);
-    if (const ButtonMessages* messages = messagesOfButton(button)) {
-        postAction(platform, target, *messages, action, position);
-    }
-    if (button == 2) post(platform, target, kContextMenu, screenPosition);
+    poster.post(kMove, position);
+    if (const ButtonMessages* messages = messagesOfButton(button)) postAction(poster, *messages, action, position);
+    if (button == 2) poster.post(kContextMenu, screenPosition);
+    return poster.result();
 }
 
 Point cursorInClient(Platform& platform, WindowHandle window) {

@@ -102,6 +102,25 @@ struct NotifyIconData {
     char tip[64] = {};
 };
 
+// What PostMessageA answered, with GetLastError's value when it refused.
+struct PostResult {
+    bool posted = false;
+    std::uint32_t lastError = 0;  // 0 when posted
+};
+
+// NOTIFYICONDATAW in its second (XP) form, the fields a balloon sets. cbSize is 936, that form's
+// size on 32-bit Windows; the adapter sends the size of its own architecture (952 on 64-bit).
+struct NotifyIconDataW {
+    std::uint32_t cbSize = 0;
+    WindowHandle window = 0;
+    std::uint32_t id = 0;
+    std::uint32_t flags = 0;
+    char16_t info[256] = {};       // the balloon's text
+    std::uint32_t timeout = 0;     // milliseconds, XP's balloon only
+    char16_t infoTitle[64] = {};
+    std::uint32_t infoFlags = 0;
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -111,8 +130,9 @@ public:
     virtual bool killTimer(WindowHandle window, std::uintptr_t id) = 0;
 
     // --- input posted to a window, and the queries its defaults need (user32)
-    virtual bool postMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
-                              std::intptr_t lParam) = 0;
+    // PostMessageA, and GetLastError right after it when it refused.
+    virtual PostResult postMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                                    std::intptr_t lParam) = 0;
     // A null className or title stands for "any".
     virtual WindowHandle findWindowA(const char* className, const char* title) = 0;
     virtual WindowHandle findWindowExA(WindowHandle parent, WindowHandle childAfter,
@@ -201,6 +221,7 @@ public:
     virtual bool registerHotKey(WindowHandle window, std::int32_t id, std::uint32_t modifiers,
                                 std::uint32_t virtualKey) = 0;
     virtual bool shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) = 0;
+    virtual bool shell_NotifyIconW(std::uint32_t message, const NotifyIconDataW& data) = 0;
     // CreateIconFromResourceEx over `size` bytes of one image of an icon file.
     virtual Handle createIconFromResourceEx(const std::uint8_t* bits, std::uint32_t size, bool icon,
                                             std::uint32_t version, int width, int height, std::uint32_t flags) = 0;
@@ -229,6 +250,12 @@ public:
     // Calls an entry bound by getProcAddress as the skin engine's SkinH_Attach_Ex
     // (skin/skinh_el.h) and gives back its result.
     virtual int skinH_Attach_Ex(ProcAddress entry, const char* skinFile, const char* password) = 0;
+    // Call entries of user32 bound by getProcAddress, which older Windows lack:
+    // ChangeWindowMessageFilterEx(window, message, action, no status record) (Windows 7 and later)
+    // and ChangeWindowMessageFilter(message, flag) (Vista).
+    virtual bool changeWindowMessageFilterEx(ProcAddress entry, WindowHandle window, std::uint32_t message,
+                                             std::uint32_t action) = 0;
+    virtual bool changeWindowMessageFilter(ProcAddress entry, std::uint32_t message, std::uint32_t flag) = 0;
     [[noreturn]] virtual void exitProcess(std::uint32_t exitCode) = 0;
 
     // --- the system's web browser control, hosted in a window of ours (ole32, IWebBrowser2)

@@ -83,6 +83,7 @@ inline constexpr std::int32_t RT_RCDATA = 10;
 inline constexpr std::uint32_t MOD_ALT = 0x0001;
 inline constexpr std::uint32_t MOD_CONTROL = 0x0002;
 inline constexpr std::uint32_t MOD_SHIFT = 0x0004;
+inline constexpr std::uint32_t MOD_NOREPEAT = 0x4000;  // Windows 7 and later
 
 // Notification area and menus.
 inline constexpr std::uint32_t NIM_ADD = 0x00000000;
@@ -91,12 +92,23 @@ inline constexpr std::uint32_t NIM_DELETE = 0x00000002;
 inline constexpr std::uint32_t NIF_MESSAGE = 0x00000001;
 inline constexpr std::uint32_t NIF_ICON = 0x00000002;
 inline constexpr std::uint32_t NIF_TIP = 0x00000004;
+inline constexpr std::uint32_t NIF_INFO = 0x00000010;
+inline constexpr std::uint32_t NIIF_INFO = 0x00000001;
 inline constexpr std::uint32_t MF_STRING = 0x00000000;
 inline constexpr std::uint32_t MF_GRAYED = 0x00000001;
 inline constexpr std::uint32_t MF_CHECKED = 0x00000008;
 inline constexpr std::uint32_t MF_SEPARATOR = 0x00000800;
 inline constexpr std::uint32_t TPM_RIGHTALIGN = 0x0008;
 inline constexpr std::uint32_t LR_DEFAULTCOLOR = 0x00000000;
+
+// The message filter of an elevated process (Vista and later).
+inline constexpr std::uint32_t MSGFLT_ADD = 1;
+inline constexpr std::uint32_t MSGFLT_ALLOW = 1;
+
+// GetLastError values.
+inline constexpr std::uint32_t ERROR_ACCESS_DENIED = 5;
+inline constexpr std::uint32_t ERROR_INVALID_WINDOW_HANDLE = 1400;
+inline constexpr std::uint32_t ERROR_NOT_ENOUGH_QUOTA = 1816;
 
 // Message boxes.
 inline constexpr std::uint32_t MB_ICONERROR = 0x00000010;

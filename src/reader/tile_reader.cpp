@@ -91,7 +91,7 @@ void takeSample(const ReaderState& reader, std::int32_t column, std::int32_t row
 
 }  // namespace
 
-void readBoard(Platform& platform, ReaderState& reader, SolverState& solver, WindowHandle window) {
+BoardRead readBoard(Platform& platform, ReaderState& reader, SolverState& solver, WindowHandle window) {
     std::vector<std::uint8_t> bytes = captureWindow(platform, window);
     if (!reader.screenImage) reader.screenImage = std::make_unique<Bitmap>();
     // The screen image keeps the capture's buffer instead of a copy of it.
@@ -102,9 +102,10 @@ void readBoard(Platform& platform, ReaderState& reader, SolverState& solver, Win
     }
     if (holdsWholeBoard(*reader.screenImage)) {
         readCells(reader, solver);
-    } else {
-        readNoBoard(reader, solver);
+        return BoardRead::Board;
     }
+    readNoBoard(reader, solver);
+    return BoardRead::NoBoard;
 }
 
 bool holdsWholeBoard(const Bitmap& screenImage) {

@@ -38,7 +38,9 @@ constexpr bool isPlainEnoughForTemplate(std::int32_t compressedSize) { return co
 // that failed or cannot hold the whole board (a minimised or small window) is
 // no board: every cell reads empty and the empty template is left alone, so
 // no burst clicks into a picture it cannot see.
-void readBoard(Platform& platform, ReaderState& reader, SolverState& solver, WindowHandle window);
+// What a read found: a board to play (a cleared one included), or nothing that can be the board.
+enum class BoardRead { Board, NoBoard };
+BoardRead readBoard(Platform& platform, ReaderState& reader, SolverState& solver, WindowHandle window);
 
 // The part of a read after the capture: resets the type counter and samples
 // and numbers all 209 cells from the screen image as it stands.

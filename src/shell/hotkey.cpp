@@ -1,9 +1,10 @@
 #include "shell/hotkey.h"
 
-#include "gamewin/wide_title_finder.h"
+#include "gamewin/title_finder.h"
 #include "gamewin/window_finder.h"
 #include "platform/literal_steps.h"
 #include "reader/tile_reader.h"
+#include "shell/home_answer.h"
 #include "solver/burst.h"
 
 namespace morvish {
@@ -32,7 +33,11 @@ std::int32_t registerHotkey(ProcessState& state, WindowHandle window, WindowHand
     }
     record.counter += 1;
     record.lastId = kFirstHotkeyId - 1 + record.counter;
-    const bool accepted = state.platform.registerHotKey(window, record.lastId, flags, keyCode);
+    // Without auto-repeat a held key fires once. Windows before 7 refuse the
+    // flag; the same identifier is then registered without it.
+    Platform& platform = state.platform;
+    const bool accepted = platform.registerHotKey(window, record.lastId, flags | win32::MOD_NOREPEAT, keyCode) ||
+                          platform.registerHotKey(window, record.lastId, flags, keyCode);
     return accepted ? record.lastId : 0;
 }
 
@@ -61,26 +66,37 @@ std::intptr_t feedbackLabelMessage(ProcessState& state, WindowHandle window, std
 
 namespace {
 
+constexpr WindowHandle kNoWindow = -1;  // the finder found no game
+
 WindowHandle findGameWindow(Platform& platform) {
     // The literal-steps baseline finds the game as first written: ANSI titles
     // and the process snapshot that goes with a window search.
     if (kListProcessesAlways) return findWindowHandle(platform, "", "", kGameTitleFragment);
-    return findWindowByWideTitle(platform, kGameTitleFragmentWide);
+    return findWindowByTitle(platform, kGameTitleFragmentWide, kGameTitleFragment);
 }
 
 }  // namespace
 
 void onHotkey(ProcessState& state, std::int32_t id, std::intptr_t /*extra*/) {
+    // fatalError's box runs a message loop of its own; the program is ending.
+    if (state.fatalBoxShown) return;
     Platform& platform = state.platform;
     state.solver.targetWindow = findGameWindow(platform);
-    readBoard(platform, state.reader, state.solver, state.solver.targetWindow);
+    const BoardRead read = readBoard(platform, state.reader, state.solver, state.solver.targetWindow);
     if (id != state.hotkeyId) return;
     const bool burstStarts = state.solver.burstTimer.period == 0;
     armBurstTimer(platform, state.solver);
+    if (state.solver.targetWindow == kNoWindow) {
+        answerHomeWithProblem(state, kNoGameText);
+    } else if (read == BoardRead::NoBoard) {
+        answerHomeWithProblem(state, kNoBoardText);
+    } else {
+        state.main.homeAwaitsBurstEnd = true;
+    }
     // A new burst's first tick runs now instead of at the timer's first
     // WM_TIMER, about 10 ms later: the same passes on the same board, so the
     // same clicks. The timer stays armed and ticks as before.
-    if (burstStarts && !kFirstTickOnTimer) onBurstTick(platform, state.solver);
+    if (burstStarts && !kFirstTickOnTimer) answerBurstOutcome(state, runBurstTick(platform, state.solver));
 }
 
 }  // namespace morvish

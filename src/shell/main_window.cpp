@@ -3,7 +3,9 @@
 #include <string>
 
 #include "shell/browser_box.h"
+#include "shell/home_answer.h"
 #include "shell/hotkey.h"
+#include "shell/message_filter.h"
 #include "shell/program_end.h"
 #include "shell/resource_ids.h"
 #include "shell/skin_binding.h"
@@ -74,9 +76,10 @@ bool createGroupBoxAndLabel(ProcessState& state) {
     useGuiFont(platform, main.groupBox);
     const int left = kGroupBoxPlace.left + kLabelInGroupBox.x;
     const int top = kGroupBoxPlace.top + kLabelInGroupBox.y;
-    main.label = createControl(state, u"Static", u"在游戏中按Home键瞬连", win32::WS_VISIBLE | win32::SS_LEFT,
+    main.label = createControl(state, u"Static", kInstructionText, win32::WS_VISIBLE | win32::SS_LEFT,
                                Rect{left, top, left + kLabelWidth, top + kLabelHeight}, kLabelId);
     if (main.label == 0) return false;
+    main.labelText = kInstructionText;
     useGuiFont(platform, main.label);
     main.labelPreviousProcedure = platform.setWindowLongPtrW(main.label, WindowProcedure::FeedbackLabel);
     return true;
@@ -131,9 +134,10 @@ bool createMainWindow(ProcessState& state) {
 void onWindowCreated(ProcessState& state) {
     skinAttachEx(state, "china.she", "");
     state.main.taskbarCreatedMessage = state.platform.registerWindowMessageW(u"TaskbarCreated");
+    allowThroughMessageFilter(state.platform, state.main.window, state.main.taskbarCreatedMessage);
     setTrayIcon(state, state.main.window, readOwnIconFile(state), windowCaption(state.platform, state.main.window));
     state.hotkeyId = registerHotkey(state, state.main.window, state.main.label, 0, kHomeKey);
-    if (state.hotkeyId == 0) state.platform.setWindowTextW(state.main.label, kHomeTakenText);
+    if (state.hotkeyId == 0) setLabelText(state, kHomeTakenText);
 }
 
 std::vector<std::uint8_t> readOwnIconFile(ProcessState& state) {

@@ -51,6 +51,9 @@ struct MainWindow {
     // "TaskbarCreated": the shell's word that a new notification area has
     // come up (Explorer restarted) and every icon must be added again; 0 unknown.
     std::uint32_t taskbarCreatedMessage = 0;
+    std::u16string labelText;        // what 标签1 says now
+    // A Home read a board and armed a burst whose end is still to be told.
+    bool homeAwaitsBurstEnd = false;
 };
 
 // SkinH_EL.dll and its entry, bound by name on first use.
@@ -72,6 +75,8 @@ struct ProcessState {
     MainWindow main;
     SkinEngine skin;
     ExitCleanup exitCleanup = nullptr;
+    // fatalError's box is up: its message loop still delivers Home, which must not start a run.
+    bool fatalBoxShown = false;
 };
 
 // First the ScreenImage (an empty Bitmap), then the Board.

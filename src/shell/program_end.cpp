@@ -37,6 +37,8 @@ std::string fatalErrorText(const std::string& message) {
 void fatalError(ProcessState& state, const std::string& message) {
     // The box runs its own message loop: a running burst would go on clicking behind it.
     stopBurstTimer(state.platform, state.solver);
+    // Its loop still delivers Home, which would arm the burst again.
+    state.fatalBoxShown = true;
     const std::u16string text = toUtf16(fatalErrorText(message));
     state.platform.messageBoxW(0, text.c_str(), u"错误", win32::MB_ICONERROR);
     state.exitCleanup = nullptr;

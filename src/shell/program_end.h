@@ -16,7 +16,7 @@ namespace morvish {
 // engine, releases the browser control and COM, and ends the process.
 [[noreturn]] void endProgram(ProcessState& state, std::int32_t exitCode);
 
-// Stops the burst timer, shows "运行时出错!\r\n\r\n错误信息：" + message + "\r\n"
+// Stops the burst timer, keeps Home from starting a run from now on, shows "运行时出错!\r\n\r\n错误信息：" + message + "\r\n"
 // in a box captioned "错误", then the end of the process with exit code -1 and without the exit clean-up.
 // `message` is UTF-8.
 [[noreturn]] void fatalError(ProcessState& state, const std::string& message);

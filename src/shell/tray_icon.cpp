@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "shell/icon_file.h"
+#include "shell/main_window.h"
+#include "shell/utf16.h"
 
 namespace morvish {
 
@@ -52,6 +55,21 @@ void setTrayIcon(ProcessState& state, WindowHandle window, const std::vector<std
 void addTrayIconAgain(ProcessState& state) {
     if (state.main.trayIcon == 0) return;
     showIcon(state.platform, iconRecord(state.main.window, state.main.trayTip), state.main.trayIcon, win32::NIM_ADD);
+}
+
+void showTrayBalloon(ProcessState& state, const std::u16string& text) {
+    if (state.main.trayIcon == 0) return;
+    NotifyIconDataW record;
+    record.cbSize = kNotifyIconDataWV2Size;
+    record.window = state.main.window;
+    record.id = kTrayIconId;
+    record.flags = win32::NIF_INFO;
+    text.copy(record.info, std::size(record.info) - 1);
+    record.timeout = kBalloonTimeoutMs;
+    const std::u16string title = toUtf16(kMainWindowCaption);
+    title.copy(record.infoTitle, std::size(record.infoTitle) - 1);
+    record.infoFlags = win32::NIIF_INFO;
+    state.platform.shell_NotifyIconW(win32::NIM_MODIFY, record);
 }
 
 std::optional<std::int32_t> trayAction(std::uint32_t mouseMessage) {

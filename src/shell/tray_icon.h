@@ -27,6 +27,14 @@ void setTrayIcon(ProcessState& state, WindowHandle window, const std::vector<std
 // anew and lost it (Explorer restarted). Nothing when no icon is shown.
 void addTrayIconAgain(ProcessState& state);
 
+inline constexpr std::uint32_t kNotifyIconDataWV2Size = 936;  // the second (XP) form of NOTIFYICONDATAW
+inline constexpr std::uint32_t kBalloonTimeoutMs = 10000;
+
+// Shows `text` as a balloon of the shown icon, through the wide call so that
+// it reads right under any code page; the icon's own record is left as it is.
+// Nothing when no icon is shown.
+void showTrayBalloon(ProcessState& state, const std::u16string& text);
+
 // The notification-area event's argument for the mouse message that the
 // callback message carries: 1 for a left button release, 2 for a left double
 // click, 3 for a right button release or a context menu request; nothing else.

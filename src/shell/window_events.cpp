@@ -1,5 +1,6 @@
 #include "shell/window_events.h"
 
+#include "shell/home_answer.h"
 #include "shell/hotkey.h"
 #include "shell/main_window.h"
 #include "shell/program_end.h"
@@ -44,7 +45,7 @@ void onMainWindowTrayCallback(ProcessState& state, std::uint32_t mouseMessage) {
 }
 
 void onTimerWindowTick(ProcessState& state) {
-    guardAllocation(state, [&] { onBurstTick(state.platform, state.solver); });
+    guardAllocation(state, [&] { answerBurstOutcome(state, runBurstTick(state.platform, state.solver)); });
 }
 
 std::intptr_t hotkeyForwardingProcedure(ProcessState& state, WindowHandle window, std::uint32_t message,

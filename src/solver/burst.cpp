@@ -1,6 +1,7 @@
 #include "solver/burst.h"
 
 #include "gamewin/post_mouse.h"
+#include "platform/win32_values.h"
 #include "solver/pair_finder.h"
 
 namespace morvish {
@@ -22,36 +23,65 @@ void stopBurstTimer(Platform& platform, SolverState& state) { setTimerPeriod(pla
 
 namespace {
 
+enum class PassResult { Removed, NoPair, Refused };
+
 // One pass over the finder's picture of the board: clicks and empties the pair
-// it finds; false when there is none.
-bool removeNextPair(Platform& platform, SolverState& state, PairFinder& finder) {
+// it finds. A pair whose click the game refused for good stays on the board.
+PassResult removeNextPair(Platform& platform, SolverState& state, PairFinder& finder, PostResult& refusal) {
     CellPos first{};
     CellPos partner{};
-    if (!finder.findPair(first, partner)) return false;
-    clickPair(platform, state.targetWindow, first, partner);
+    if (!finder.findPair(first, partner)) return PassResult::NoPair;
+    const PostResult posted = clickPair(platform, state.targetWindow, first, partner);
+    if (refusalStopsTheBurst(posted)) {
+        refusal = posted;
+        return PassResult::Refused;
+    }
     // The game is taken to remove every clicked pair; images stay until the next read.
     state.board->cell(first).typeId = 0;
     state.board->cell(partner).typeId = 0;
     finder.removePair(first, partner);
-    return true;
+    return PassResult::Removed;
 }
 
 }  // namespace
 
-void onBurstTick(Platform& platform, SolverState& state) {
+void onBurstTick(Platform& platform, SolverState& state) { runBurstTick(platform, state); }
+
+BurstOutcome runBurstTick(Platform& platform, SolverState& state) {
     // Always kPassesPerTick passes. Nothing but the passes themselves changes
     // the board during a tick, so one finder serves them all, and once a pass
     // finds nothing the rest find nothing too: they only stop the timer again.
+    // After a refusal that stops the burst, the rest only stop the timer too.
     if (!state.board) {
         for (std::int32_t pass = 1; pass <= kPassesPerTick; ++pass) stopBurstTimer(platform, state);
-        return;
+        return {BurstEnd::Finished, 0, 0};
     }
     PairFinder finder(*state.board);
-    bool exhausted = false;
+    PassResult last = PassResult::Removed;
+    PostResult refusal;
     for (std::int32_t pass = 1; pass <= kPassesPerTick; ++pass) {
-        if (!exhausted) exhausted = !removeNextPair(platform, state, finder);
-        if (exhausted) stopBurstTimer(platform, state);
+        if (last == PassResult::Removed) last = removeNextPair(platform, state, finder, refusal);
+        if (last != PassResult::Removed) stopBurstTimer(platform, state);
     }
+    switch (last) {
+        case PassResult::Removed: return {BurstEnd::Running, 0, 0};
+        case PassResult::NoPair: return {BurstEnd::Finished, tilesLeft(*state.board), 0};
+        case PassResult::Refused: return {BurstEnd::Refused, 0, refusal.lastError};
+    }
+    return {};
+}
+
+bool refusalStopsTheBurst(const PostResult& result) {
+    return !result.posted &&
+           (result.lastError == win32::ERROR_ACCESS_DENIED || result.lastError == win32::ERROR_NOT_ENOUGH_QUOTA);
+}
+
+std::int32_t tilesLeft(const Board& board) {
+    std::int32_t tiles = 0;
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        if (board.cell(index).typeId > 0) ++tiles;
+    }
+    return tiles;
 }
 
 void runEliminationPass(Platform& platform, SolverState& state) {
@@ -61,7 +91,8 @@ void runEliminationPass(Platform& platform, SolverState& state) {
         return;
     }
     PairFinder finder(*state.board);
-    if (!removeNextPair(platform, state, finder)) stopBurstTimer(platform, state);
+    PostResult refusal;
+    if (removeNextPair(platform, state, finder, refusal) != PassResult::Removed) stopBurstTimer(platform, state);
 }
 
 std::vector<CellPos> collectPartners(const Board& board, std::int32_t firstIndex, std::int32_t typeId) {
@@ -75,12 +106,14 @@ std::vector<CellPos> collectPartners(const Board& board, std::int32_t firstIndex
     return partners;
 }
 
-void clickPair(Platform& platform, WindowHandle target, CellPos first, CellPos second) {
+PostResult clickPair(Platform& platform, WindowHandle target, CellPos first, CellPos second) {
     // Button and action omitted: a left single click. Nothing waits for the game.
     const Point firstPoint = cellClickPoint(first);
-    postMouse(platform, target, firstPoint.x, firstPoint.y);
+    const PostResult firstClick = postMouse(platform, target, firstPoint.x, firstPoint.y);
+    if (refusalStopsTheBurst(firstClick)) return firstClick;
     const Point secondPoint = cellClickPoint(second);
-    postMouse(platform, target, secondPoint.x, secondPoint.y);
+    const PostResult secondClick = postMouse(platform, target, secondPoint.x, secondPoint.y);
+    return firstClick.posted ? secondClick : firstClick;
 }
 
 Point cellClickPoint(CellPos position) {

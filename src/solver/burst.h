@@ -24,8 +24,33 @@ void setTimerPeriod(Platform& platform, BurstTimer& timer, std::int32_t period);
 void armBurstTimer(Platform& platform, SolverState& state);
 void stopBurstTimer(Platform& platform, SolverState& state);
 
+// How a tick left the burst, for the shell to tell the user.
+enum class BurstEnd {
+    Running,   // the timer still runs: more pairs may follow
+    Finished,  // a pass found no pair to remove
+    Refused,   // the game refused a click with a refusal that every later click would meet too
+};
+
+struct BurstOutcome {
+    BurstEnd end = BurstEnd::Running;
+    std::int32_t tilesLeft = 0;  // Finished: the tiles (typeId > 0) no pass could remove
+    std::uint32_t refusal = 0;   // Refused: the post's last error
+};
+
 // The tick handler: always exactly kPassesPerTick passes.
 void onBurstTick(Platform& platform, SolverState& state);
+
+// onBurstTick, and how it left the burst. A post refused with
+// ERROR_ACCESS_DENIED (the game runs with higher rights) or
+// ERROR_NOT_ENOUGH_QUOTA (its message queue is full) stops the burst at once:
+// the pair stays on the board and the tick's other passes post nothing.
+BurstOutcome runBurstTick(Platform& platform, SolverState& state);
+
+// Whether a refused post means no later post can reach the game either.
+bool refusalStopsTheBurst(const PostResult& result);
+
+// The tiles on the board: cells whose typeId is positive.
+std::int32_t tilesLeft(const Board& board);
 
 // Removes the first linkable pair in flat-index order (clicks both, empties
 // both typeIds), or stops the timer when there is none.
@@ -34,8 +59,9 @@ void runEliminationPass(Platform& platform, SolverState& state);
 // Positions of the cells after `firstIndex` whose typeId is `typeId`, in increasing flat index.
 std::vector<CellPos> collectPartners(const Board& board, std::int32_t firstIndex, std::int32_t typeId);
 
-// A left click on `first`, then one on `second`, posted to `target`.
-void clickPair(Platform& platform, WindowHandle target, CellPos first, CellPos second);
+// A left click on `first`, then one on `second`, posted to `target`. Gives back
+// the first refusal; after one that stops the burst, `second` is not clicked.
+PostResult clickPair(Platform& platform, WindowHandle target, CellPos first, CellPos second);
 
 // Client coordinates of the click on a cell: (31 * column - 2, 34 * row + 163).
 Point cellClickPoint(CellPos position);

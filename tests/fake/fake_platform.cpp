@@ -117,11 +117,16 @@ bool FakePlatform::killTimer(WindowHandle window, std::uintptr_t id) {
 
 // --- input
 
-bool FakePlatform::postMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
-                                std::intptr_t lParam) {
+PostResult FakePlatform::postMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                                      std::intptr_t lParam) {
     // Not put into `calls`: a burst posts thousands, and tests read them from `posted`.
+    if (postRefusalError != 0 && posted.size() >= postsBeforeRefusal) {
+        refusedPosts.push_back({window, message, wParam, lParam});
+        return {false, postRefusalError};
+    }
     posted.push_back({window, message, wParam, lParam});
-    return find(window) != nullptr;
+    if (find(window) == nullptr) return {false, win32::ERROR_INVALID_WINDOW_HANDLE};
+    return {true, 0};
 }
 
 WindowHandle FakePlatform::findWindowA(const char* className, const char* title) {

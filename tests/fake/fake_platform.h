@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -155,8 +156,8 @@ public:
     std::uintptr_t setTimer(WindowHandle window, std::uintptr_t id, std::uint32_t elapseMs) override;
     bool killTimer(WindowHandle window, std::uintptr_t id) override;
 
-    bool postMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
-                      std::intptr_t lParam) override;
+    PostResult postMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                            std::intptr_t lParam) override;
     WindowHandle findWindowA(const char* className, const char* title) override;
     WindowHandle findWindowExA(WindowHandle parent, WindowHandle childAfter, const char* className,
                                const char* title) override;
@@ -312,6 +313,36 @@ public:
 private:
     void shellCall(const std::string& name, std::vector<std::intptr_t> args, std::string text = {});
     // ===== end shell =====
+
+    // ===== refused posts, balloons, newer user32 entries (fake_refusals.cpp) =====
+public:
+    // --- the scene
+    // Non-zero: posts are refused with this last error once `postsBeforeRefusal`
+    // of them have been accepted (an elevated game, a full message queue).
+    std::uint32_t postRefusalError = 0;
+    std::size_t postsBeforeRefusal = 0;
+    // RegisterHotKey refuses MOD_NOREPEAT, as Windows before 7 does.
+    bool noRepeatRefused = false;
+    // Runs inside messageBoxW while the box is up, as messages the box's own loop dispatches.
+    std::function<void()> whileMessageBoxShown;
+    // Modules already in the process that GetModuleHandleW finds (the name as
+    // given, UTF-8) with their exports; the program's own module is always there.
+    std::map<std::string, std::vector<std::string>> systemModules;
+
+    // --- what happened
+    std::vector<PostedMessage> refusedPosts;   // not in `posted`: they never arrived
+    std::vector<NotifyIconDataW> balloons;     // every shell_NotifyIconW record, in order
+    std::map<ProcAddress, std::string> boundSystemEntries;  // what getProcAddress gave out of systemModules
+
+    bool shell_NotifyIconW(std::uint32_t message, const NotifyIconDataW& data) override;
+    bool changeWindowMessageFilterEx(ProcAddress entry, WindowHandle window, std::uint32_t message,
+                                     std::uint32_t action) override;
+    bool changeWindowMessageFilter(ProcAddress entry, std::uint32_t message, std::uint32_t flag) override;
+
+private:
+    Handle systemModuleHandle(const std::string& name) const;  // 0 when not among systemModules
+    ProcAddress systemExport(Handle module, const char* procName);  // 0 when it has no such export
+    // ===== end refused posts, balloons, newer user32 entries =====
 
 private:
     enum class GdiKind { WindowDC, ScreenDC, MemoryDC, Bitmap, Palette, Stock };

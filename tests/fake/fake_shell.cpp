@@ -60,7 +60,8 @@ std::size_t FakePlatform::indexOfCall(const std::string& name, std::size_t from)
 
 Handle FakePlatform::getModuleHandleW(const char16_t* moduleName) {
     shellCall("GetModuleHandleW", {}, utf8Of(moduleName));
-    return moduleName == nullptr ? kProgramInstance : 0;
+    if (moduleName != nullptr) return systemModuleHandle(utf8Of(moduleName));
+    return kProgramInstance;
 }
 
 Handle FakePlatform::loadIconW(Handle instance, std::int32_t resourceId) {
@@ -219,6 +220,7 @@ bool FakePlatform::registerHotKey(WindowHandle window, std::int32_t id, std::uin
                                   std::uint32_t virtualKey) {
     shellCall("RegisterHotKey", {window, id, asArg(modifiers), asArg(virtualKey)});
     if (hotkeyRefused) return false;
+    if (noRepeatRefused && (modifiers & win32::MOD_NOREPEAT) != 0) return false;
     hotkeys.push_back({window, id, modifiers, virtualKey});
     return true;
 }
@@ -293,6 +295,7 @@ int FakePlatform::messageBoxW(WindowHandle owner, const char16_t* text, const ch
                               std::uint32_t type) {
     shellCall("MessageBoxW", {owner, asArg(type)}, utf8Of(text) + "|" + utf8Of(caption));
     messageBoxes.push_back({owner, utf8Of(text), utf8Of(caption), type});
+    if (whileMessageBoxShown) whileMessageBoxShown();
     return 1;  // IDOK
 }
 
@@ -361,6 +364,7 @@ Handle FakePlatform::loadLibraryA(const char* fileName) {
 
 ProcAddress FakePlatform::getProcAddress(Handle module, const char* procName) {
     shellCall("GetProcAddress", {module}, textOf(procName));
+    if (const ProcAddress entry = systemExport(module, procName)) return entry;
     const auto library = loadedLibraries.find(module);
     if (library == loadedLibraries.end() || procName == nullptr) return 0;
     const std::vector<std::string>& exports = loadableLibraries.at(library->second);

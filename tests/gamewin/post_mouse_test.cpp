@@ -371,5 +371,24 @@ TEST_F(PostMouseTest, CursorInClientWrapsAroundAt32Bits) {
     EXPECT_EQ(point.y, INT32_MIN);
 }
 
+// A refused post is reported, and the rest of the click is still posted: the
+// caller decides whether to go on.
+TEST_F(PostMouseTest, GivesBackTheFirstRefusalAndStillPostsTheRest) {
+    EXPECT_TRUE(postMouse(platform, target, 40, 200).posted);
+    platform.postRefusalError = win32::ERROR_NOT_ENOUGH_QUOTA;
+    platform.postsBeforeRefusal = 4;  // the first click, then the next move
+    const PostResult result = postMouse(platform, target, 40, 200);
+    EXPECT_FALSE(result.posted);
+    EXPECT_EQ(result.lastError, win32::ERROR_NOT_ENOUGH_QUOTA);
+    EXPECT_EQ(platform.posted.size(), 4u);
+    EXPECT_EQ(platform.refusedPosts.size(), 2u) << "down and up were tried too";
+}
+
+TEST_F(PostMouseTest, APostToNoWindowIsRefusedAsAnInvalidHandle) {
+    const PostResult result = postMouse(platform, -1, 40, 200);
+    EXPECT_FALSE(result.posted);
+    EXPECT_EQ(result.lastError, win32::ERROR_INVALID_WINDOW_HANDLE);
+}
+
 }  // namespace
 }  // namespace morvish

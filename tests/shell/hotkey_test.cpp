@@ -70,7 +70,7 @@ TEST_F(HotkeyTest, TheFirstAcceptedRegistrationIs33001) {
     ASSERT_EQ(platform.hotkeys.size(), 1u);
     EXPECT_EQ(platform.hotkeys[0].window, main);
     EXPECT_EQ(platform.hotkeys[0].id, 33001);
-    EXPECT_EQ(platform.hotkeys[0].modifiers, 0u);
+    EXPECT_EQ(platform.hotkeys[0].modifiers, win32::MOD_NOREPEAT) << "a held Home fires once";
     EXPECT_EQ(platform.hotkeys[0].virtualKey, 36u);
     EXPECT_LT(platform.indexOfCall("SetWindowLongPtrA"), platform.indexOfCall("RegisterHotKey"))
         << "the forwarding procedure is in place before the hotkey can fire";
@@ -121,7 +121,32 @@ TEST(HotkeyModifiers, TranslatesCtrlShiftAltBitsAndPassesOtherValues) {
 TEST_F(HotkeyTest, RegistersWithTheTranslatedModifiers) {
     registerHotkey(state, main, label, 1, 36);
     ASSERT_EQ(platform.hotkeys.size(), 1u);
-    EXPECT_EQ(platform.hotkeys[0].modifiers, win32::MOD_CONTROL);
+    EXPECT_EQ(platform.hotkeys[0].modifiers, win32::MOD_CONTROL | win32::MOD_NOREPEAT);
+}
+
+// Before Windows 7 the system refuses MOD_NOREPEAT: the same registration asks
+// again without it, under the same identifier, so Home is still 33001.
+TEST_F(HotkeyTest, WhereNoRepeatIsRefusedTheSameIdentifierIsRegisteredWithoutIt) {
+    platform.noRepeatRefused = true;
+    EXPECT_EQ(registerHotkey(state, main, label, 0, 36), 33001);
+    EXPECT_EQ(state.hotkey.counter, 1);
+    EXPECT_EQ(state.hotkey.lastId, 33001);
+    ASSERT_EQ(platform.countCalls("RegisterHotKey"), 2u);
+    EXPECT_EQ(platform.calls[platform.indexOfCall("RegisterHotKey")].args,
+              (std::vector<std::intptr_t>{main, 33001, win32::MOD_NOREPEAT, 36}));
+    ASSERT_EQ(platform.hotkeys.size(), 1u);
+    EXPECT_EQ(platform.hotkeys[0].id, 33001);
+    EXPECT_EQ(platform.hotkeys[0].modifiers, 0u);
+}
+
+TEST_F(HotkeyTest, HomeTakenElsewhereIsRefusedBothWaysAndUsesOneIdentifier) {
+    platform.hotkeyRefused = true;
+    EXPECT_EQ(registerHotkey(state, main, label, 0, 36), 0);
+    EXPECT_EQ(platform.countCalls("RegisterHotKey"), 2u);
+    EXPECT_EQ(state.hotkey.lastId, 33001);
+    for (const auto& call : platform.calls) {
+        if (call.name == "RegisterHotKey") EXPECT_EQ(call.args[1], 33001);
+    }
 }
 
 TEST_F(HotkeyTest, WmHotkeyReachesTheLabelBeforeThePreviousProcedure) {

@@ -177,7 +177,7 @@ TEST_F(MainWindowTest, CreationAttachesTheSkinThenAddsTheIconThenRegistersHomeTh
     EXPECT_EQ(platform.notifyIconCalls[0].message, win32::NIM_ADD);
     EXPECT_STREQ(platform.notifyIconCalls[0].data.tip, "Zeredire4.6") << "the caption is the tip";
     EXPECT_EQ(firstCall("RegisterHotKey")->args,
-              (std::vector<std::intptr_t>{state.main.window, 33001, 0, 36}));
+              (std::vector<std::intptr_t>{state.main.window, 33001, win32::MOD_NOREPEAT, 36}));
     EXPECT_EQ(state.hotkeyId, 33001);
     EXPECT_EQ(state.hotkey.feedbackControl, state.main.label);
 }

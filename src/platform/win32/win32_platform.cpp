@@ -48,9 +48,10 @@ std::uintptr_t Win32Platform::setTimer(WindowHandle window, std::uintptr_t id, s
 
 bool Win32Platform::killTimer(WindowHandle window, std::uintptr_t id) { return ::KillTimer(hwnd(window), id) != 0; }
 
-bool Win32Platform::postMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
-                                 std::intptr_t lParam) {
-    return ::PostMessageA(hwnd(window), message, wParam, lParam) != 0;
+PostResult Win32Platform::postMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                                       std::intptr_t lParam) {
+    if (::PostMessageA(hwnd(window), message, wParam, lParam) != 0) return {true, 0};
+    return {false, ::GetLastError()};
 }
 
 WindowHandle Win32Platform::findWindowA(const char* className, const char* title) {

@@ -10,7 +10,7 @@ class Win32Platform final : public Platform {
 public:
     std::uintptr_t setTimer(WindowHandle window, std::uintptr_t id, std::uint32_t elapseMs) override;
     bool killTimer(WindowHandle window, std::uintptr_t id) override;
-    bool postMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    PostResult postMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
     WindowHandle findWindowA(const char* className, const char* title) override;
     WindowHandle findWindowExA(WindowHandle parent, WindowHandle childAfter, const char* className, const char* title) override;
     bool getCursorPos(Point& point) override;
@@ -71,6 +71,7 @@ public:
     std::intptr_t dispatchMessageW(const Message& message) override;
     bool registerHotKey(WindowHandle window, std::int32_t id, std::uint32_t modifiers, std::uint32_t virtualKey) override;
     bool shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
+    bool shell_NotifyIconW(std::uint32_t message, const NotifyIconDataW& data) override;
     Handle createIconFromResourceEx(const std::uint8_t* bits, std::uint32_t size, bool icon, std::uint32_t version, int width, int height, std::uint32_t flags) override;
     bool destroyIcon(Handle icon) override;
     Handle createPopupMenu() override;
@@ -90,6 +91,8 @@ public:
     ProcAddress getProcAddress(Handle module, const char* procName) override;
     bool freeLibrary(Handle module) override;
     int skinH_Attach_Ex(ProcAddress entry, const char* skinFile, const char* password) override;
+    bool changeWindowMessageFilterEx(ProcAddress entry, WindowHandle window, std::uint32_t message, std::uint32_t action) override;
+    bool changeWindowMessageFilter(ProcAddress entry, std::uint32_t message, std::uint32_t flag) override;
     [[noreturn]] void exitProcess(std::uint32_t exitCode) override;
     Handle createWebBrowser(WindowHandle host) override;
     std::int32_t webBrowserPutOffline(Handle browser, bool offline) override;

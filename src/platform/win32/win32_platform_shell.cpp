@@ -11,9 +11,13 @@
     X(CS_HREDRAW) X(SW_HIDE) X(SW_SHOW) X(COLOR_BTNFACE) X(DEFAULT_GUI_FONT) X(MOD_ALT) X(MOD_CONTROL)       \
     X(MOD_SHIFT) X(NIM_ADD) X(NIM_MODIFY) X(NIM_DELETE) X(NIF_MESSAGE) X(NIF_ICON) X(NIF_TIP) X(MF_STRING)   \
     X(MF_GRAYED) X(MF_CHECKED) X(MF_SEPARATOR) X(TPM_RIGHTALIGN) X(LR_DEFAULTCOLOR) X(MB_ICONERROR)          \
-    X(OLECMDID_ZOOM) X(OLECMDEXECOPT_DONTPROMPTUSER)
+    X(OLECMDID_ZOOM) X(OLECMDEXECOPT_DONTPROMPTUSER) X(NIF_INFO) X(NIIF_INFO) X(ERROR_ACCESS_DENIED)         \
+    X(ERROR_INVALID_WINDOW_HANDLE) X(ERROR_NOT_ENOUGH_QUOTA)
+// Values of Vista and Windows 7 that an SDK set to an older Windows does not define.
+#define MORVISH_NEWER_SHELL_VALUES(X) X(MOD_NOREPEAT) X(MSGFLT_ADD) X(MSGFLT_ALLOW)
 namespace core_values {
 MORVISH_SHELL_VALUES(MORVISH_COPY_CORE_VALUE)
+MORVISH_NEWER_SHELL_VALUES(MORVISH_COPY_CORE_VALUE)
 // Resource identifiers that the SDK only spells as MAKEINTRESOURCE(n).
 static_assert(::morvish::win32::IDC_ARROW == 32512 && ::morvish::win32::RT_RCDATA == 10);
 }  // namespace core_values
@@ -39,6 +43,11 @@ static_assert(sizeof(ProcedureHandle) == sizeof(WNDPROC) && sizeof(ProcAddress) 
 // The record goes out in its first form, at that form's size on this architecture: 88 bytes on
 // 32-bit Windows, 104 on 64-bit (wider handles, and padding before them).
 static_assert(NOTIFYICONDATAA_V1_SIZE == (sizeof(void*) == 4 ? 88 : 104));
+#ifdef MOD_NOREPEAT
+MORVISH_NEWER_SHELL_VALUES(MORVISH_CHECK_SDK_VALUE)
+#endif
+// The balloon's record goes out in its second (XP) form: 936 bytes on 32-bit Windows, 952 on 64-bit.
+static_assert(NOTIFYICONDATAW_V2_SIZE == (sizeof(void*) == 4 ? 936 : 952));
 
 namespace {
 
@@ -185,6 +194,19 @@ bool Win32Platform::shell_NotifyIconA(std::uint32_t message, const NotifyIconDat
     return ::Shell_NotifyIconA(message, &raw) != 0;
 }
 
+bool Win32Platform::shell_NotifyIconW(std::uint32_t message, const NotifyIconDataW& data) {
+    NOTIFYICONDATAW raw{};
+    raw.cbSize = NOTIFYICONDATAW_V2_SIZE;  // data.cbSize names the second form by its 32-bit size
+    raw.hWnd = hwnd(data.window);
+    raw.uID = data.id;
+    raw.uFlags = data.flags;
+    std::memcpy(raw.szInfo, data.info, sizeof data.info);
+    raw.uTimeout = data.timeout;
+    std::memcpy(raw.szInfoTitle, data.infoTitle, sizeof data.infoTitle);
+    raw.dwInfoFlags = data.infoFlags;
+    return ::Shell_NotifyIconW(message, &raw) != 0;
+}
+
 Handle Win32Platform::createIconFromResourceEx(const std::uint8_t* bits, std::uint32_t size, bool icon,
                                                std::uint32_t version, int width, int height, std::uint32_t flags) {
     return handle(::CreateIconFromResourceEx(const_cast<PBYTE>(bits), size, icon ? TRUE : FALSE, version, width,
@@ -246,6 +268,17 @@ bool Win32Platform::freeLibrary(Handle module) { return ::FreeLibrary(reinterpre
 
 int Win32Platform::skinH_Attach_Ex(ProcAddress entry, const char* skinFile, const char* password) {
     return reinterpret_cast<SkinAttachExEntry>(entry)(skinFile, password);
+}
+
+bool Win32Platform::changeWindowMessageFilterEx(ProcAddress entry, WindowHandle window, std::uint32_t message,
+                                                std::uint32_t action) {
+    using Entry = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);
+    return reinterpret_cast<Entry>(entry)(hwnd(window), message, action, nullptr) != 0;
+}
+
+bool Win32Platform::changeWindowMessageFilter(ProcAddress entry, std::uint32_t message, std::uint32_t flag) {
+    using Entry = BOOL(WINAPI*)(UINT, DWORD);
+    return reinterpret_cast<Entry>(entry)(message, flag) != 0;
 }
 
 void Win32Platform::exitProcess(std::uint32_t exitCode) { ::ExitProcess(exitCode); }

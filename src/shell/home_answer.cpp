@@ -1,0 +1,39 @@
+#include "shell/home_answer.h"
+
+#include "platform/win32_values.h"
+#include "shell/tray_icon.h"
+#include "shell/utf16.h"
+
+namespace morvish {
+
+std::u16string stuckText(std::int32_t tilesLeft) {
+    return u"还剩" + toUtf16(std::to_string(tilesLeft)) + u"张牌连不上";
+}
+
+void setLabelText(ProcessState& state, const std::u16string& text) {
+    if (state.main.labelText == text) return;
+    state.main.labelText = text;
+    state.platform.setWindowTextW(state.main.label, text.c_str());
+}
+
+void answerHomeWithProblem(ProcessState& state, const std::u16string& problem) {
+    state.main.homeAwaitsBurstEnd = false;
+    setLabelText(state, problem);
+    // A user who closed the window to the tray would not see the label.
+    if (!state.platform.isWindowVisible(state.main.window)) showTrayBalloon(state, problem);
+}
+
+void answerBurstOutcome(ProcessState& state, const BurstOutcome& outcome) {
+    if (outcome.end == BurstEnd::Running || !state.main.homeAwaitsBurstEnd) return;
+    if (outcome.end == BurstEnd::Refused) {
+        const bool elevated = outcome.refusal == win32::ERROR_ACCESS_DENIED;
+        answerHomeWithProblem(state, elevated ? kGameElevatedText : kGameNotRespondingText);
+    } else if (outcome.tilesLeft > 0) {
+        answerHomeWithProblem(state, stuckText(outcome.tilesLeft));
+    } else {
+        state.main.homeAwaitsBurstEnd = false;
+        setLabelText(state, kInstructionText);
+    }
+}
+
+}  // namespace morvish

@@ -1,0 +1,36 @@
+// What the label 标签1 says after a Home: why it did nothing, or what the burst
+// left, or the instruction again once a Home has cleared what it could. While
+// the main window is hidden, a problem also shows as a balloon of the
+// notification-area icon, once per Home.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "shell/process_state.h"
+#include "solver/burst.h"
+
+namespace morvish {
+
+inline constexpr char16_t kInstructionText[] = u"在游戏中按Home键瞬连";
+inline constexpr char16_t kNoGameText[] = u"没有找到游戏窗口";
+inline constexpr char16_t kNoBoardText[] = u"看不到牌面，请让游戏窗口完整显示";
+inline constexpr char16_t kGameElevatedText[] = u"游戏权限更高，请以管理员身份运行本程序";
+inline constexpr char16_t kGameNotRespondingText[] = u"游戏没有响应，请稍后再按Home";
+
+// "还剩N张牌连不上": tiles that no path links (stuck until the game reshuffles).
+std::u16string stuckText(std::int32_t tilesLeft);
+
+// Changes the label's text; nothing when it already says this.
+void setLabelText(ProcessState& state, const std::u16string& text);
+
+// A Home that ends here: the label says `problem`, and so does a balloon
+// when the main window is hidden. No burst's end is told for this Home.
+void answerHomeWithProblem(ProcessState& state, const std::u16string& problem);
+
+// The end of a burst that a Home started is that Home's answer: the stuck
+// text or a refusal, or the instruction again when nothing is left. A burst
+// that still runs, or one no Home waits on, changes nothing.
+void answerBurstOutcome(ProcessState& state, const BurstOutcome& outcome);
+
+}  // namespace morvish
