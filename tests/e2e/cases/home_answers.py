@@ -142,6 +142,8 @@ def non_unicode_game_cleared(session, code_page):
         if len(predicted) == game.game().tiles():
             break
         game.close()
+    else:
+        check(False, f"none of the seeds {SEEDS} gives a layout that the burst clears")
     check(config.GAME_TITLE not in game.title, f"the title reads {game.title!r}: this does not try a garbled one")
     sent = press_home(session, game)
     wait_until(lambda: game.game().clicks, 30, "the first click on the non-Unicode game")

@@ -57,6 +57,8 @@ def minimised_game_gets_no_clicks(session):
         game.close()
     settle(session, morvish)
     check(morvish.alive() and morvish.error_box() is None, "Morvish is not healthy at the end")
+    pictures = morvish.keep_label_pictures_of([config.LABEL_ELEVATED, config.LABEL_NOT_RESPONDING])
+    report(f"the label set from outside to the texts Wine cannot bring about: {', '.join(map(str, pictures))}")
 
 
 def game_found_under(session, code_page):

@@ -112,6 +112,22 @@ class Morvish:
                                                              bottom + margin)))
 
 
+    def keep_label_pictures_of(self, texts):
+        """Pictures of the label showing texts that no run here can make it say (Wine delivers
+        posts to an elevated game, and no queue fills up): each text is set from outside, the
+        label's own text put back afterwards. Pictures only, for a look at the fit; returns
+        where they are kept."""
+        own = self.label()
+        kept = []
+        for number, text in enumerate(texts, start=1):
+            if not self.session.probe.set_text(own["hwnd"], text):
+                raise E2EFailure(f"cannot set the label's text to {text!r}")
+            wait_until(lambda: self.label_text() == text, 10, f"the label to read {text!r}", interval=0.1)
+            kept.append(self.keep_label_picture(f"label-set-{number}.png"))
+        self.session.probe.set_text(own["hwnd"], own["text"])
+        return kept
+
+
 def start_morvish(session, cwd=None, program=None):
     program = Path(program or session.program)
     process = session.start(program / config.MORVISH_EXE, cwd=cwd or program, log_name="morvish.out")

@@ -5,7 +5,7 @@
 //                                             handle of the topmost match; exit 1 if none
 //   dialog --exe NAME                         the #32770 box of that program as JSON:
 //                                             caption, static texts, buttons; exit 1 if none
-//   children HWND                             the window's controls, one JSON object a line: id, class, text,
+//   children HWND                             the window's controls, one JSON object a line: hwnd, id, class, text,
 //                                             rect (screen)
 //   state HWND                                exists, visible, foreground, rect as JSON
 //   foreground                                the foreground window as JSON (null if none)
@@ -120,7 +120,8 @@ int describeDialog(const Filter& owner) {
 
 int listChildren(HWND window) {
     for (const ChildRecord& child : childWindows(window)) {
-        writeOut("{\"id\":" + std::to_string(child.controlId) + ",\"class\":" + jsonString(child.className) +
+        writeOut("{\"hwnd\":" + std::to_string(reinterpret_cast<std::intptr_t>(child.handle)) +
+                 ",\"id\":" + std::to_string(child.controlId) + ",\"class\":" + jsonString(child.className) +
                  ",\"text\":" + jsonString(child.text) + ",\"rect\":" + rectJson(child.rect) + "}\n");
     }
     return kFound;
