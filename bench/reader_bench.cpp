@@ -100,7 +100,7 @@ void registerCompressedSize(const char* name, CellPos cell) {
 
 void registerReaderBenchmarks() {
     registerRead("literal", &literal::readCells);
-    registerRead("fast", &readCells);
+    registerRead("fast", [](ReaderState& reader, SolverState& solver) { readCells(reader, solver); });
 
     const Board board = denseBoard(1);
     CellPos tile{1, 1};

@@ -1,5 +1,6 @@
 #include "reader/compressed_sizer.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 
@@ -43,17 +44,50 @@ std::int32_t CompressedSizer::sizeOf(const std::vector<std::uint8_t>& bytes) {
     return static_cast<std::int32_t>(kPrefixSize + stream_.total_out);
 }
 
+namespace {
+
+constexpr std::size_t kOneBlockAtMost = 16383;
+
+// The byte values seen so far, one bit each.
+class ByteValues {
+public:
+    void add(const std::uint8_t* bytes, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) seen_[bytes[i] >> 6] |= std::uint64_t{1} << (bytes[i] & 63);
+    }
+
+    // The floor for a string with the values seen so far.
+    std::int32_t floor() const {
+        std::uint32_t values = 0;
+        for (const std::uint64_t word : seen_) values += static_cast<std::uint32_t>(__builtin_popcountll(word));
+        // n * floor(log2 n) bits, whole bytes only: never more than the true bound.
+        const std::uint32_t log2Floor = 31 - static_cast<std::uint32_t>(__builtin_clz(values));
+        const std::uint32_t literalBytes = values * log2Floor / 8;
+        return static_cast<std::int32_t>(kPrefixSize + 2 + 4 + literalBytes);
+    }
+
+private:
+    std::uint64_t seen_[4] = {};
+};
+
+}  // namespace
+
 std::int32_t compressedSizeFloor(const std::vector<std::uint8_t>& bytes) {
-    constexpr std::size_t kOneBlockAtMost = 16383;
     if (bytes.empty() || bytes.size() > kOneBlockAtMost) return 0;
-    std::uint64_t seen[4] = {};
-    for (const std::uint8_t byte : bytes) seen[byte >> 6] |= std::uint64_t{1} << (byte & 63);
-    std::uint32_t values = 0;
-    for (const std::uint64_t word : seen) values += static_cast<std::uint32_t>(__builtin_popcountll(word));
-    // n * floor(log2 n) bits, whole bytes only: never more than the true bound.
-    const std::uint32_t log2Floor = 31 - static_cast<std::uint32_t>(__builtin_clz(values));
-    const std::uint32_t literalBytes = values * log2Floor / 8;
-    return static_cast<std::int32_t>(kPrefixSize + 2 + 4 + literalBytes);
+    ByteValues values;
+    values.add(bytes.data(), bytes.size());
+    return values.floor();
+}
+
+bool compressedSizeFloorReaches(const std::vector<std::uint8_t>& bytes, std::int32_t limit) {
+    if (bytes.empty() || bytes.size() > kOneBlockAtMost) return limit <= 0;
+    // The floor only grows as values are added, so it may be asked early.
+    constexpr std::size_t kStep = 64;
+    ByteValues values;
+    for (std::size_t at = 0; at < bytes.size(); at += kStep) {
+        values.add(bytes.data() + at, std::min(kStep, bytes.size() - at));
+        if (values.floor() >= limit) return true;
+    }
+    return false;
 }
 
 }  // namespace morvish

@@ -36,4 +36,8 @@ private:
 // Add the 8-byte prefix, the 2-byte zlib header and the 4-byte checksum.
 std::int32_t compressedSizeFloor(const std::vector<std::uint8_t>& bytes);
 
+// Whether compressedSizeFloor(bytes) >= limit, looking at no more bytes than it
+// takes: a tile's sample shows enough different values within its first rows.
+bool compressedSizeFloorReaches(const std::vector<std::uint8_t>& bytes, std::int32_t limit);
+
 }  // namespace morvish

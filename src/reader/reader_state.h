@@ -12,8 +12,10 @@ struct ReaderState {
     // The latest capture of the game window, outer frame included; created
     // empty at start-up and replaced by every read.
     std::unique_ptr<Bitmap> screenImage;
-    // The first sample ever seen that measured below the empty-sample limit;
-    // empty until then, and never replaced once set.
+    // The sample of an empty cell: empty until a read meets a sample that
+    // measures below the empty-sample limit. A read in which no sample equals
+    // it, while some sample is plain enough, replaces it with the first such
+    // sample; a read of no board leaves it as it is.
     TileImage emptyTemplate;
 };
 

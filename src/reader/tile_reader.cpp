@@ -1,12 +1,17 @@
-// The reader as the program runs it. The results are those of the stated
-// procedure (the literal reader beside the benchmarks), reached with less work:
+// The reader as the program runs it. Where the rules are the stated ones (the
+// literal reader beside the benchmarks), the results are the same, reached
+// with less work:
 //   - a sample is cut from the screen image a row at a time, straight into the
 //     cell's image, instead of pixel by pixel through a sample Bitmap;
-//   - a sample is compressed only while there is no empty template, the only
-//     time the size can matter, and only when it has few enough different byte
-//     values to measure below the limit; then with one zlib state for the read;
+//   - a sample is compressed only when no earlier sample of this read has the
+//     same bytes and it has few enough different byte values to measure below
+//     the limit; then with one zlib state for the read;
 //   - a tile's earlier twin is found through an index of this read's samples
 //     instead of a comparison with every earlier cell.
+// The samples lie where the window's frame puts them; the template is
+// relearned when it no longer matches any cell (a cover taken for the
+// background at an earlier read, a new background), and a plain sample that
+// is not the template hides the cell.
 #include "reader/tile_reader.h"
 
 #include <cstring>
@@ -19,6 +24,7 @@
 #include "reader/compressed_size.h"
 #include "reader/compressed_sizer.h"
 #include "reader/sample_index.h"
+#include "reader/window_frame.h"
 
 namespace morvish {
 
@@ -48,7 +54,7 @@ bool cutsRowByRow(const Bitmap* screen) { return screen == nullptr || screen->em
 // The sample's bytes into `out`, as sampleCell's pixel-by-pixel copy into a
 // blank 24-bit Bitmap serializes them: 30 rows of 80 bytes, the bottom row
 // first, each with 26 pixels as blue, green, red and 2 bytes of padding.
-void cutSample(const Bitmap* screen, std::int32_t column, std::int32_t row, TileImage& out) {
+void cutSample(const Bitmap* screen, SampleGrid grid, std::int32_t column, std::int32_t row, TileImage& out) {
     if (screen == nullptr || screen->empty()) {
         out.clear();
         return;
@@ -57,8 +63,8 @@ void cutSample(const Bitmap* screen, std::int32_t column, std::int32_t row, Tile
     const std::size_t pixelsAt = blank.size() - static_cast<std::size_t>(kSampleHeight) * kSampleRowBytes;
     out.resize(blank.size());
     std::memcpy(out.data(), blank.data(), pixelsAt);
-    const std::int32_t x0 = sampleLeft(column);
-    const std::int32_t y0 = sampleTop(row);
+    const std::int32_t x0 = grid.sampleLeft(column);
+    const std::int32_t y0 = grid.sampleTop(row);
     constexpr std::size_t kPixelBytes = 3 * static_cast<std::size_t>(kSampleWidth);
     for (std::int32_t l = 0; l < kSampleHeight; ++l) {
         std::uint8_t* bytes = out.data() + pixelsAt + static_cast<std::size_t>(kSampleHeight - 1 - l) * kSampleRowBytes;
@@ -69,9 +75,10 @@ void cutSample(const Bitmap* screen, std::int32_t column, std::int32_t row, Tile
 
 // The stated route for a screen image of another depth than 24: every pixel
 // through getPixel into a blank sample of the screen's depth, then serialized.
-void cutSamplePixelByPixel(const Bitmap& screen, std::int32_t column, std::int32_t row, TileImage& out) {
-    const std::int32_t x0 = sampleLeft(column);
-    const std::int32_t y0 = sampleTop(row);
+void cutSamplePixelByPixel(const Bitmap& screen, SampleGrid grid, std::int32_t column, std::int32_t row,
+                           TileImage& out) {
+    const std::int32_t x0 = grid.sampleLeft(column);
+    const std::int32_t y0 = grid.sampleTop(row);
     Bitmap sample;
     sample.createBlank(kSampleWidth, kSampleHeight, screen.bitDepth());
     for (std::int32_t l = 0; l < kSampleHeight; ++l) {
@@ -81,17 +88,50 @@ void cutSamplePixelByPixel(const Bitmap& screen, std::int32_t column, std::int32
 }
 
 // The sample of a cell into `out`.
-void takeSample(const ReaderState& reader, std::int32_t column, std::int32_t row, TileImage& out) {
+void takeSample(const ReaderState& reader, SampleGrid grid, std::int32_t column, std::int32_t row, TileImage& out) {
     if (cutsRowByRow(screenOf(reader))) {
-        cutSample(screenOf(reader), column, row, out);
+        cutSample(screenOf(reader), grid, column, row, out);
     } else {
-        cutSamplePixelByPixel(*screenOf(reader), column, row, out);
+        cutSamplePixelByPixel(*screenOf(reader), grid, column, row, out);
+    }
+}
+
+// Whether samples are plain enough to be background. A sample with too many
+// different byte values cannot measure below the limit and is not compressed;
+// the others share one zlib state, made when the first of them comes.
+class PlainnessMeter {
+public:
+    bool plainEnough(const TileImage& sample) {
+        if (compressedSizeFloorReaches(sample, kEmptySampleSizeLimit)) return false;
+        if (!sizer_) sizer_.emplace();
+        return isPlainEnoughForTemplate(sizer_->sizeOf(sample));
+    }
+
+private:
+    std::optional<CompressedSizer> sizer_;
+};
+
+// What the walk over the cells saw, for the decisions that need all 209 samples.
+struct WalkSummary {
+    bool templateSeen = false;    // some sample equals the template
+    std::int32_t firstPlain = 0;  // the flat index of the first plain sample that is not the template; 0: none
+    bool allAlike = true;         // every sample equals the first
+};
+
+// The first plain sample of the read becomes the template; the cells that
+// show it are empty, not hidden.
+void relearnTemplate(ReaderState& reader, Board& board, std::int32_t firstPlain) {
+    reader.emptyTemplate = *board.cell(firstPlain).image;
+    for (std::int32_t index = firstPlain; index <= kCellCount; ++index) {
+        Cell& cell = board.cell(index);
+        if (cell.typeId == kHiddenCell && *cell.image == reader.emptyTemplate) cell.typeId = 0;
     }
 }
 
 }  // namespace
 
 BoardRead readBoard(Platform& platform, ReaderState& reader, SolverState& solver, WindowHandle window) {
+    const WindowFrame frame = measureWindowFrame(platform, window);
     std::vector<std::uint8_t> bytes = captureWindow(platform, window);
     if (!reader.screenImage) reader.screenImage = std::make_unique<Bitmap>();
     // The screen image keeps the capture's buffer instead of a copy of it.
@@ -100,17 +140,14 @@ BoardRead readBoard(Platform& platform, ReaderState& reader, SolverState& solver
     } else {
         reader.screenImage->loadBmp(std::move(bytes));
     }
-    if (holdsWholeBoard(*reader.screenImage)) {
-        readCells(reader, solver);
-        return BoardRead::Board;
+    const Bitmap& screen = *reader.screenImage;
+    const std::optional<SampleGrid> grid =
+        screen.empty() ? std::nullopt : sampleGridIn(frame, screen.width(), screen.height());
+    if (!grid) {
+        readNoBoard(reader, solver);
+        return BoardRead::NoBoard;
     }
-    readNoBoard(reader, solver);
-    return BoardRead::NoBoard;
-}
-
-bool holdsWholeBoard(const Bitmap& screenImage) {
-    return !screenImage.empty() && screenImage.width() >= kWholeBoardWidth &&
-           screenImage.height() >= kWholeBoardHeight;
+    return readCells(reader, solver, *grid);
 }
 
 void readNoBoard(const ReaderState& reader, SolverState& solver) {
@@ -123,42 +160,54 @@ void readNoBoard(const ReaderState& reader, SolverState& solver) {
     }
 }
 
-void readCells(ReaderState& reader, SolverState& solver) {
+BoardRead readCells(ReaderState& reader, SolverState& solver, SampleGrid grid) {
     solver.typeCounter = 0;
-    if (!solver.board) return;
+    if (!solver.board) return BoardRead::NoBoard;
 
     Board& board = *solver.board;
     SampleIndex earlier;
-    std::optional<CompressedSizer> sizer;  // only needed until there is a template
+    PlainnessMeter meter;
+    WalkSummary seen;
     for (std::int32_t row = 1; row <= board.rows(); ++row) {
         for (std::int32_t column = 1; column <= board.columns(); ++column) {
             const std::int32_t index = flatIndex(column, row);
             Cell& cell = board.cell(index);
             // The cell's old image goes; its storage takes the new sample.
             TileImage& sample = cell.image ? *cell.image : cell.image.emplace();
-            takeSample(reader, column, row, sample);
-            // A sample with too many different byte values cannot measure below the limit.
-            if (reader.emptyTemplate.empty() && isPlainEnoughForTemplate(compressedSizeFloor(sample))) {
-                if (!sizer) sizer.emplace();
-                if (isPlainEnoughForTemplate(sizer->sizeOf(sample))) reader.emptyTemplate = sample;
-            }
+            takeSample(reader, grid, column, row, sample);
 
             const std::int32_t twin = earlier.findOrAdd(board, index, sample);
+            if (index > 1 && twin != 1) seen.allAlike = false;
             if (sample == reader.emptyTemplate) {
                 cell.typeId = 0;
+                seen.templateSeen = true;
             } else if (twin != 0) {
                 cell.typeId = board.cell(twin).typeId;
+            } else if (meter.plainEnough(sample)) {
+                cell.typeId = kHiddenCell;
+                if (seen.firstPlain == 0) seen.firstPlain = index;
             } else {
                 solver.typeCounter += 1;
                 cell.typeId = solver.typeCounter;
             }
         }
     }
+
+    // 209 equal samples are a cleared board only as the template, or as the
+    // first template there is; anything else (a blank or uniformly covered
+    // window) is no picture of the board.
+    const bool firstTemplate = reader.emptyTemplate.empty() && seen.firstPlain == 1;
+    if (seen.allAlike && !seen.templateSeen && !firstTemplate) {
+        readNoBoard(reader, solver);
+        return BoardRead::NoBoard;
+    }
+    if (!seen.templateSeen && seen.firstPlain != 0) relearnTemplate(reader, board, seen.firstPlain);
+    return BoardRead::Board;
 }
 
 TileImage sampleCell(ReaderState& reader, std::int32_t column, std::int32_t row) {
     TileImage sample;
-    takeSample(reader, column, row, sample);
+    takeSample(reader, SampleGrid{}, column, row, sample);
     if (reader.emptyTemplate.empty() && isPlainEnoughForTemplate(compressedSize(sample))) {
         reader.emptyTemplate = sample;
     }

@@ -18,8 +18,13 @@ struct CellPos {
     std::int32_t row;
 };
 
+// A cell whose sample is plain but not the empty background: something lies
+// over the board there (a window, a dialog) and may hide a tile. It is never
+// clicked and no path runs through it.
+inline constexpr std::int32_t kHiddenCell = -1;
+
 struct Cell {
-    std::int32_t typeId = 0;           // 0 = empty; a positive number = the tile's picture type
+    std::int32_t typeId = 0;           // 0 = empty; a positive number = the tile's picture type; negative = hidden
     std::optional<TileImage> image;    // none until the first read
 };
 

@@ -1,6 +1,7 @@
 // Whether two tiles can be joined under the game's rule: a path of at most
 // three horizontal or vertical segments through empty cells, never leaving the
-// 19 x 11 board. Reads typeIds only and keeps no state.
+// 19 x 11 board. Reads typeIds only and keeps no state. Only typeId 0 is
+// empty: a hidden cell (negative) blocks a path as a tile does.
 #pragma once
 
 #include "solver/board.h"

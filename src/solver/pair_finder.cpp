@@ -8,6 +8,9 @@ namespace {
 
 constexpr std::uint32_t kFullRow = (1u << kColumns) - 1u;
 
+// Empty cells (0) and hidden ones (negative) pair with nothing.
+bool isTile(std::int32_t typeId) { return typeId > 0; }
+
 CellPos positionOf(std::int32_t slot) { return {slot % kColumns + 1, slot / kColumns + 1}; }
 std::int32_t slotOf(CellPos position) { return flatIndex(position) - 1; }
 
@@ -17,7 +20,7 @@ bool isOpen(const std::array<std::uint32_t, kRows>& open, CellPos position) {
 }
 
 // The last tile seen of each type while the board is walked backwards; type
-// identifiers are any non-zero numbers, so they are hashed.
+// identifiers are any positive numbers, so they are hashed.
 class LastOfType {
 public:
     // The slot of the last tile seen of the type; `none` before the first.
@@ -53,7 +56,7 @@ void PairFinder::chainSameTypes() {
     for (std::int32_t slot = kCellCount - 1; slot >= 0; --slot) {
         nextOfType_[slot] = kNoSlot;
         previousOfType_[slot] = kNoSlot;
-        if (typeIds_[slot] == 0) continue;
+        if (!isTile(typeIds_[slot])) continue;
         Slot& next = later.of(typeIds_[slot], kNoSlot);
         nextOfType_[slot] = next;
         if (next != kNoSlot) previousOfType_[next] = static_cast<Slot>(slot);
@@ -64,8 +67,8 @@ void PairFinder::chainSameTypes() {
 void PairFinder::updateSameTypeNeighbour(Slot slot) {
     const CellPos at = positionOf(slot);
     const std::int32_t typeId = typeIds_[slot];
-    const bool same = typeId != 0 && ((at.column < kColumns && typeIds_[slot + 1] == typeId) ||
-                                      (at.row < kRows && typeIds_[slot + kColumns] == typeId));
+    const bool same = isTile(typeId) && ((at.column < kColumns && typeIds_[slot + 1] == typeId) ||
+                                         (at.row < kRows && typeIds_[slot + kColumns] == typeId));
     std::uint32_t& bits = sameTypeNeighbour_[static_cast<std::size_t>(at.row - 1)];
     const std::uint32_t bit = 1u << (at.column - 1);
     bits = same ? bits | bit : bits & ~bit;

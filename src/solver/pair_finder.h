@@ -6,6 +6,8 @@
 //     as first cells, and such a partner only as the first cell's neighbour;
 //   - each tile's later partners are chained in flat-index order;
 //   - the link rule runs over bit masks of the empty cells.
+// A hidden cell (a negative typeId) stands in every path's way like a tile,
+// and is never paired, not even with another hidden cell.
 // It holds a working copy of the board's types, so it is built once for a tick
 // and told about every pair the tick removes. It never allocates.
 #pragma once

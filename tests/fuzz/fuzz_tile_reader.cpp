@@ -1,9 +1,16 @@
 // The tile reader on arbitrary captures, several reads in a row on one state:
 // raw BMP bytes put where a capture lands, game windows of any size and content
-// shown through the fake, and failed captures. After every read the board must
-// be consistent, an empty template once set must never change, and the board
-// must be the one the step-by-step reference reader makes of the same capture
-// (and the burst that follows must click what the reference burst clicks).
+// shown through the fake (without a frame or with the classic one, where the
+// samples lie at the same place), and failed captures. After every read the
+// board must follow the reader's rules, worked out here from the samples the
+// step-by-step reference reader cuts from the same capture: the empty template
+// kept while some sample equals it or no sample is plain enough, else learned
+// from the first plain sample; empty cells exactly those showing the template,
+// hidden cells exactly the other plain samples, tiles numbered in walk order;
+// 209 equal samples a cleared board or no board. Where those rules and the
+// stated ones agree, the board must be the reference's; and the burst that
+// follows must click what the reference burst clicks on the same board, a
+// hidden cell being to it a tile of a kind of its own.
 //
 // Input: up to kMaxReads records, each starting with an operation byte:
 //   raw     u16 length, then that many bytes of BMP file
@@ -51,6 +58,7 @@ enum WindowFlags : std::uint8_t {
     kGetDIBitsFails = 4,
     kBurstAfterRead = 8,
     kRectInsideOut = 16,
+    kFrameless = 32,
 };
 
 class Input {
@@ -96,11 +104,59 @@ std::size_t sampleLength(std::uint16_t depth) {
     return bmp::kPixelDataOffset + table + static_cast<std::size_t>(bmp::rowStride(kSampleWidth, depth)) * kSampleHeight;
 }
 
-// What every read must leave, whatever it was shown.
-void checkBoard(const ReaderState& reader, const SolverState& solver, const TileImage& templateBefore) {
+bool plainEnough(const TileImage& sample) { return isPlainEnoughForTemplate(compressedSize(sample)); }
+
+// The samples of a read, as the reference reader cuts them from the same capture.
+struct Samples {
+    std::vector<TileImage> cells;  // by flat index - 1
+    std::vector<bool> plain;       // whether each is plain enough to be background
+
+    bool allAlike() const {
+        return std::all_of(cells.begin(), cells.end(), [&](const TileImage& sample) { return sample == cells.front(); });
+    }
+    bool contains(const TileImage& image) const { return std::find(cells.begin(), cells.end(), image) != cells.end(); }
+    const TileImage* firstPlain() const {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (plain[i]) return &cells[i];
+        }
+        return nullptr;
+    }
+};
+
+Samples samplesOf(const Run& reference) {
+    Samples samples;
+    std::map<TileImage, bool> measured;  // each different sample compressed once
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        const TileImage& sample = *reference.solver.board->cell(index).image;
+        samples.cells.push_back(sample);
+        const auto found = measured.emplace(sample, false);
+        if (found.second) found.first->second = plainEnough(sample);
+        samples.plain.push_back(found.first->second);
+    }
+    return samples;
+}
+
+// 209 equal samples are a cleared board only as the template, or as the first template there is.
+bool isBoard(bool holdsBoard, const Samples& samples, const TileImage& templateBefore) {
+    if (!holdsBoard) return false;
+    if (!samples.allAlike()) return true;
+    return samples.cells.front() == templateBefore || (templateBefore.empty() && samples.plain.front());
+}
+
+// The template a board read must end with.
+TileImage expectedTemplate(const Samples& samples, const TileImage& templateBefore) {
+    if (samples.contains(templateBefore)) return templateBefore;
+    const TileImage* firstPlain = samples.firstPlain();
+    return firstPlain == nullptr ? templateBefore : *firstPlain;
+}
+
+// What every read of a board must leave, whatever it was shown.
+void checkBoard(const ReaderState& reader, const SolverState& solver, const Samples& samples,
+                const TileImage& templateBefore) {
     const Board& board = *solver.board;
     const TileImage& emptyTemplate = reader.emptyTemplate;
-    if (!templateBefore.empty()) require(emptyTemplate == templateBefore, "a set empty template never changes");
+    require(emptyTemplate == expectedTemplate(samples, templateBefore),
+            "the template stays while a sample equals it or none is plain, else it is the first plain sample");
 
     const std::size_t length = reader.screenImage->empty() ? 0 : sampleLength(reader.screenImage->bitDepth());
     std::int32_t highestSoFar = 0;
@@ -110,10 +166,15 @@ void checkBoard(const ReaderState& reader, const SolverState& solver, const Tile
         const Cell& cell = board.cell(index);
         require(cell.image.has_value(), "every cell has this read's image");
         const TileImage& image = *cell.image;
+        require(image == samples.cells[static_cast<std::size_t>(index - 1)], "every cell's image is its sample");
         require(image.size() == length, "every sample is the screen image's depth at 26 x 30");
-        require(cell.typeId >= 0 && cell.typeId <= solver.typeCounter, "typeIds lie within 0..typeCounter");
+        require(cell.typeId == kHiddenCell || (cell.typeId >= 0 && cell.typeId <= solver.typeCounter),
+                "typeIds are hidden or lie within 0..typeCounter");
         require((cell.typeId == 0) == (image == emptyTemplate), "a cell is empty exactly when it shows the template");
         if (cell.typeId == 0) continue;
+        require((cell.typeId == kHiddenCell) == samples.plain[static_cast<std::size_t>(index - 1)],
+                "a cell is hidden exactly when its sample is plain but not the template");
+        if (cell.typeId == kHiddenCell) continue;
 
         require(cell.typeId <= highestSoFar + 1, "typeIds are handed out in walk order");
         highestSoFar = std::max(highestSoFar, cell.typeId);
@@ -123,21 +184,9 @@ void checkBoard(const ReaderState& reader, const SolverState& solver, const Tile
         require(*byType.first->second == image, "one typeId stands for one sample");
     }
     require(highestSoFar == solver.typeCounter, "typeCounter is the highest typeId handed out");
-
-    // The template comes from the first plain-enough sample of the first read
-    // that has one; an empty sample cannot set it.
-    if (!templateBefore.empty()) return;
-    const TileImage* firstPlain = nullptr;
-    for (std::int32_t index = 1; index <= kCellCount && firstPlain == nullptr; ++index) {
-        const TileImage& image = *board.cell(index).image;
-        if (!image.empty() && isPlainEnoughForTemplate(compressedSize(image))) firstPlain = &image;
-    }
-    require(firstPlain == nullptr ? emptyTemplate.empty() : emptyTemplate == *firstPlain,
-            "the template is the first plain sample");
 }
 
-// A read of a capture that cannot hold the board: every cell empty, showing the
-// template, which stays as it was.
+// A read of no board: every cell empty, showing the template, which stays as it was.
 void checkNoBoard(const ReaderState& reader, const SolverState& solver, const TileImage& templateBefore) {
     require(reader.emptyTemplate == templateBefore, "no board leaves the template as it was");
     require(solver.typeCounter == 0, "no board has no tile kinds");
@@ -159,6 +208,17 @@ void checkSamples(const SolverState& solver, const Picture& picture) {
     }
 }
 
+// Whether the stated rules give the read the program's result: every plain
+// sample is the template the reference ended with, and 209 equal samples are
+// that template.
+bool rulesAgree(const Run& reference, const Samples& samples) {
+    const TileImage& emptyTemplate = reference.reader.emptyTemplate;
+    for (std::size_t i = 0; i < samples.cells.size(); ++i) {
+        if (samples.plain[i] && samples.cells[i] != emptyTemplate) return false;
+    }
+    return !samples.allAlike() || samples.cells.front() == emptyTemplate;
+}
+
 // The fast reader and the step-by-step reference agree on everything a read leaves.
 void checkSameAsReference(const Run& run, const Run& reference) {
     require(run.reader.emptyTemplate == reference.reader.emptyTemplate, "the reference reader keeps the same template");
@@ -169,6 +229,14 @@ void checkSameAsReference(const Run& run, const Run& reference) {
         require(cell.typeId == expected.typeId, "the reference reader gives every cell the same typeId");
         require(cell.image == expected.image, "the reference reader gives every cell the same image");
     }
+}
+
+// To the reference burst, which knows no hidden cells, a hidden cell is a tile
+// of a kind no other cell has: in every path's way and never paired.
+constexpr std::int32_t kOneOffTypes = 1000000;
+
+std::int32_t asReferenceSeesIt(std::int32_t index, std::int32_t typeId) {
+    return typeId == kHiddenCell ? kOneOffTypes + index : typeId;
 }
 
 using TickHandler = void (*)(Platform&, SolverState&);
@@ -187,10 +255,14 @@ std::vector<fake::PostedMessage> runBurst(fake::FakePlatform& platform, SolverSt
     return posted;
 }
 
-// The burst on what was read, and the reference burst on the reference's board:
-// pairs of one type disappear, no linkable pair is left, and both click alike.
+// The burst on what was read, and the reference burst on the same board:
+// pairs of one type disappear, hidden cells stay, no linkable pair is left,
+// and both click alike.
 void burstBoth(fake::FakePlatform& platform, Run& run, Run& reference, WindowHandle target) {
     const Board before = *run.solver.board;
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        reference.solver.board->cell(index).typeId = asReferenceSeesIt(index, before.cell(index).typeId);
+    }
     run.solver.targetWindow = target;
     reference.solver.targetWindow = target;
     const std::vector<fake::PostedMessage> clicks = runBurst(platform, run.solver, onBurstTick);
@@ -201,15 +273,17 @@ void burstBoth(fake::FakePlatform& platform, Run& run, Run& reference, WindowHan
     std::map<std::int32_t, int> removed;
     for (std::int32_t index = 1; index <= kCellCount; ++index) {
         const std::int32_t after = board.cell(index).typeId;
-        require(after == reference.solver.board->cell(index).typeId, "the reference burst leaves the same board");
-        require(after == before.cell(index).typeId || after == 0, "a burst only empties cells");
+        require(asReferenceSeesIt(index, after) == reference.solver.board->cell(index).typeId,
+                "the reference burst leaves the same board");
+        require(after == before.cell(index).typeId || (after == 0 && before.cell(index).typeId > 0),
+                "a burst only empties tiles");
         if (after != before.cell(index).typeId) ++removed[before.cell(index).typeId];
     }
     for (const auto& [type, count] : removed) require(count % 2 == 0, "tiles are removed in pairs");
 
     for (std::int32_t first = 1; first <= kCellCount; ++first) {
         const std::int32_t type = board.cell(first).typeId;
-        if (type == 0) continue;
+        if (type <= 0) continue;
         const CellPos from{(first - 1) % kColumns + 1, (first - 1) / kColumns + 1};
         for (const CellPos& partner : collectPartners(board, first, type)) {
             require(!canLink(board, from, partner), "no linkable pair is left when the burst stops");
@@ -217,16 +291,24 @@ void burstBoth(fake::FakePlatform& platform, Run& run, Run& reference, WindowHan
     }
 }
 
+// What a read returned, and whether its capture holds the board where a
+// window without a frame, or with the classic one, has it.
+struct ReadResult {
+    BoardRead read = BoardRead::NoBoard;
+    bool holdsBoard = false;
+};
+
 // Bytes that no capture through the fake would produce, put where readBoard
 // puts a capture, and read from there as readBoard does.
-void readRaw(Input& input, ReaderState& reader, SolverState& solver) {
+ReadResult readRaw(Input& input, ReaderState& reader, SolverState& solver) {
     const std::vector<std::uint8_t> bytes = input.bytes(input.u16());
     reader.screenImage->loadBmp(bytes);
-    readCells(reader, solver);
+    const BoardRead read = readCells(reader, solver);
     Bitmap alone;
     const bool acceptable = alone.loadBmp(bytes);
     require(reader.screenImage->empty() == !acceptable, "the screen image holds exactly the acceptable captures");
     if (acceptable) require(reader.screenImage->toBmpBytes() == alone.toBmpBytes(), "the screen image is the capture");
+    return {read, true};  // readCells reads whatever the screen image holds, black outside
 }
 
 // A picture: background, one byte per cell (0 background, 1..191 one of 32
@@ -256,6 +338,7 @@ Picture drawPicture(Input& input, std::int32_t width, std::int32_t height) {
 struct Shown {
     WindowHandle window = kNoWindow;
     bool burst = false;
+    ReadResult result;
 };
 
 Shown readWindow(Input& input, fake::FakePlatform& platform, ReaderState& reader, SolverState& solver) {
@@ -267,33 +350,32 @@ Shown readWindow(Input& input, fake::FakePlatform& platform, ReaderState& reader
     platform.paletteDisplay = (flags & kPaletteDisplay) != 0;
     platform.reportSizeImage = (flags & kNoSizeImage) == 0;
     platform.getDIBitsFails = (flags & kGetDIBitsFails) != 0;
-    const WindowHandle window = synthetic::addPictureWindow(platform, picture);
+    const Point frame = (flags & kFrameless) != 0 ? Point{0, 0} : synthetic::kClassicFrame;
+    const WindowHandle window = synthetic::addPictureWindow(platform, picture, 40, 30, frame);
     if ((flags & kRectInsideOut) != 0) {
         Rect& rect = platform.window(window).rect;
         std::swap(rect.left, rect.right);
     }
 
-    readBoard(platform, reader, solver, window);
+    const BoardRead read = readBoard(platform, reader, solver, window);
     const bool captured = width > 0 && height > 0 && (flags & (kGetDIBitsFails | kRectInsideOut)) == 0;
     require(reader.screenImage->empty() == !captured, "the screen image holds exactly the successful captures");
     require(platform.liveGdiObjects() == 0, "a read releases every GDI object");
     if (captured) require(reader.screenImage->bitDepth() == 24, "a capture is 24 bits per pixel");
-    if (captured && width >= synthetic::kBoardWidth && height >= synthetic::kBoardHeight) {
-        checkSamples(solver, picture);
-    } else {
-        require(solver.typeCounter == 0, "a capture that cannot hold the board is no board");
-    }
-    return {window, (flags & kBurstAfterRead) != 0};
+    const bool holdsBoard = captured && width >= synthetic::kBoardWidth && height >= synthetic::kBoardHeight;
+    if (read == BoardRead::Board) checkSamples(solver, picture);
+    return {window, (flags & kBurstAfterRead) != 0, {read, holdsBoard}};
 }
 
-void readFailed(Input& input, fake::FakePlatform& platform, ReaderState& reader, SolverState& solver) {
+ReadResult readFailed(Input& input, fake::FakePlatform& platform, ReaderState& reader, SolverState& solver) {
     WindowHandle window = kNoWindow;
     if (input.byte() % 2 != 0) {
         window = platform.addWindow(fake::FakeWindow{});
         platform.removeWindow(window);
     }
-    readBoard(platform, reader, solver, window);
+    const BoardRead read = readBoard(platform, reader, solver, window);
     require(reader.screenImage->empty(), "a failed capture leaves the screen image empty");
+    return {read, false};
 }
 
 }  // namespace
@@ -311,26 +393,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Shown shown;
         const int operation = input.byte() % 3;
         switch (operation) {
-            case 0: readRaw(input, reader, solver); break;
+            case 0: shown.result = readRaw(input, reader, solver); break;
             case 1: shown = readWindow(input, platform, reader, solver); break;
-            default: readFailed(input, platform, reader, solver); break;
+            default: shown.result = readFailed(input, platform, reader, solver); break;
         }
-        // readBoard reads no board from a capture that cannot hold one; raw bytes go straight to readCells.
-        const bool board = operation == 0 || holdsWholeBoard(*reader.screenImage);
+
+        // The reference reads the same capture, from the same template, into its own state.
+        reference.reader.screenImage = std::make_unique<Bitmap>(*reader.screenImage);
+        reference.reader.emptyTemplate = templateBefore;
+        literal::readCells(reference.reader, reference.solver);
+        const Samples samples = samplesOf(reference);
+
+        const bool board = isBoard(shown.result.holdsBoard, samples, templateBefore);
+        require((shown.result.read == BoardRead::Board) == board,
+                "a board is a capture that holds one and is not 209 equal samples other than the template");
         if (board) {
-            checkBoard(reader, solver, templateBefore);
+            checkBoard(reader, solver, samples, templateBefore);
+            if (rulesAgree(reference, samples)) checkSameAsReference(run, reference);
         } else {
             checkNoBoard(reader, solver, templateBefore);
         }
-
-        // The reference reads the same capture into its own state.
-        reference.reader.screenImage = std::make_unique<Bitmap>(*reader.screenImage);
-        if (board) {
-            literal::readCells(reference.reader, reference.solver);
-        } else {
-            readNoBoard(reference.reader, reference.solver);
-        }
-        checkSameAsReference(run, reference);
 
         if (shown.burst) burstBoth(platform, run, reference, shown.window);
         if (shown.window != kNoWindow) platform.removeWindow(shown.window);

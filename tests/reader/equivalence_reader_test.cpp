@@ -1,6 +1,11 @@
 // The program's tile reader against its literal transcription on seeded
 // synthetic game windows, read after read with the state carried along: the
-// same typeIds, images, type counter, empty template and screen image.
+// same typeIds, images, type counter, empty template and screen image, on
+// every read where the program's rules are the stated ones. They part where
+// the program relearns the template or hides a cell (a plain sample that is
+// not the template), and where 209 equal samples are no board; those reads
+// have their own tests, and the literal side takes the program's template
+// after them, so that the next read starts alike.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -40,13 +45,20 @@ std::int32_t uniform(std::mt19937& random, std::int32_t low, std::int32_t high) 
 
 std::uint32_t anyColour(std::mt19937& random) { return random() & 0xFFFFFF; }
 
+struct PictureRecipe {
+    std::uint32_t background;
+    bool strayPlainSamples = true;  // plain samples of other colours, speckled background
+    bool holdsBoard = false;        // never smaller than the board
+};
+
 // A game window's picture: background, tiles of a few kinds, and the cases the
 // reader must tell apart: plain samples of other colours, speckled background,
 // and copies of a kind with one pixel changed inside or just outside the
 // sample rectangle.
-Picture randomPicture(std::mt19937& random, std::uint32_t background) {
-    static const std::int32_t kSizes[][2] = {{800, 600}, {800, 600}, {598, 565}, {640, 480}, {300, 240}, {620, 590}};
-    const auto& size = kSizes[uniform(random, 0, 5)];
+Picture randomPicture(std::mt19937& random, const PictureRecipe& recipe) {
+    static const std::int32_t kSizes[][2] = {{800, 600}, {800, 600}, {598, 565}, {620, 590}, {640, 480}, {300, 240}};
+    const auto& size = kSizes[uniform(random, 0, recipe.holdsBoard ? 3 : 5)];
+    const std::uint32_t background = recipe.background;
     Picture picture(size[0], size[1], background);
     const std::int32_t kinds = uniform(random, 1, 40);
     const std::int32_t emptyPercent = uniform(random, 0, 100);
@@ -57,11 +69,11 @@ Picture randomPicture(std::mt19937& random, std::uint32_t background) {
         const std::int32_t roll = uniform(random, 1, 100);
         if (index > tilesFirst && roll <= emptyPercent) continue;
         const auto kind = static_cast<std::uint32_t>(uniform(random, 1, kinds));
-        if (roll % 17 == 0) {
+        if (recipe.strayPlainSamples && roll % 17 == 0) {
             picture.fillSample(cell, anyColour(random));
             continue;
         }
-        if (roll % 13 == 0) {
+        if (recipe.strayPlainSamples && roll % 13 == 0) {
             // Specks on a plain sample: few byte values, measuring around the limit.
             picture.fillSample(cell, background);
             const std::uint32_t speck = anyColour(random);
@@ -106,78 +118,113 @@ void expectSameState(const Side& literalSide, const Side& fastSide, const std::s
     }
 }
 
+// Whether the stated rules and the program's give this read the same result,
+// judged from the literal reader's: every plain sample is the template it
+// ended with, and 209 equal samples are that template (a cleared board).
+bool rulesAgree(const Side& literalSide) {
+    const TileImage& emptyTemplate = literalSide.reader.emptyTemplate;
+    const Board& board = *literalSide.solver.board;
+    const TileImage& first = *board.cell(1).image;
+    bool allAlike = true;
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        const TileImage& sample = *board.cell(index).image;
+        allAlike = allAlike && sample == first;
+        if (sample != emptyTemplate && isPlainEnoughForTemplate(compressedSize(sample))) return false;
+    }
+    return !allAlike || first == emptyTemplate;
+}
+
+// After a read where the rules part, the literal side goes on from the program's template.
+void compareWhereTheRulesAgree(Side& literalSide, const Side& fastSide, const std::string& where, int& compared) {
+    if (rulesAgree(literalSide)) {
+        expectSameState(literalSide, fastSide, where);
+        ++compared;
+    } else {
+        literalSide.reader.emptyTemplate = fastSide.reader.emptyTemplate;
+    }
+}
+
 TEST(EquivalenceReaderTest, ReadAfterReadOnRandomWindows) {
     std::mt19937 random(8001);
+    int compared = 0;
     int templatesSet = 0;
     int laterTemplates = 0;  // set from a cell after the first
-    for (int scene = 0; scene < scaled(10); ++scene) {
+    for (int scene = 0; scene < scaled(20); ++scene) {
         fake::FakePlatform platform;
         Side literalSide;
         Side fastSide;
-        const std::uint32_t background = anyColour(random);
-        const WindowHandle window = synthetic::addPictureWindow(platform, randomPicture(random, background));
+        // Half the scenes without stray plain samples, where the rules agree on most reads.
+        PictureRecipe recipe{anyColour(random), scene % 2 == 1};
+        const WindowHandle window = synthetic::addPictureWindow(platform, randomPicture(random, recipe));
         // Both readers get the same capture; capturing is one shared procedure.
         auto readBoth = [&](WindowHandle target, const std::string& what) {
             const std::vector<std::uint8_t> capture = captureWindow(platform, target);
             for (Side* side : {&literalSide, &fastSide}) side->reader.screenImage->loadBmp(capture);
             literal::readCells(literalSide.reader, literalSide.solver);
             readCells(fastSide.reader, fastSide.solver);
-            expectSameState(literalSide, fastSide, "scene " + std::to_string(scene) + ", " + what);
+            compareWhereTheRulesAgree(literalSide, fastSide, "scene " + std::to_string(scene) + ", " + what, compared);
         };
 
         if (scene % 3 == 0) readBoth(kNoWindow, "failed capture before any template");
         readBoth(window, "first read");
-        if (!literalSide.reader.emptyTemplate.empty()) {
+        if (!literalSide.reader.emptyTemplate.empty() && rulesAgree(literalSide)) {
             ++templatesSet;
             laterTemplates += literalSide.solver.board->cell(1).image != literalSide.reader.emptyTemplate;
         }
-        platform.window(window).pixels = randomPicture(random, background).pixels();
+        platform.window(window).pixels = randomPicture(random, recipe).pixels();
         readBoth(window, "second read, same background");
         readBoth(window, "the same picture again");
         readBoth(kNoWindow, "failed capture");
-        platform.window(window).pixels = randomPicture(random, anyColour(random)).pixels();
+        recipe.background = anyColour(random);
+        platform.window(window).pixels = randomPicture(random, recipe).pixels();
         readBoth(window, "a new background");
     }
+    EXPECT_GT(compared, scaled(20));
     EXPECT_GT(templatesSet, 0);
 #ifdef __OPTIMIZE__
     EXPECT_GT(laterTemplates, 0);
 #endif
 }
 
-// Whole reads through readBoard: a first read, the game gone, the game back,
-// and a read with no board at all.
+// Whole reads through readBoard, on a window without a frame and on the
+// classic frame, where the samples lie at the same place of the capture: a
+// first read, the game gone, the game back, and a read with no board at all.
 TEST(EquivalenceReaderTest, WholeReadsWithTheWindowGoneAndNoBoard) {
     std::mt19937 random(8002);
-    fake::FakePlatform platform;
-    Side literalSide;
-    Side fastSide;
-    const Picture picture = randomPicture(random, 0x2F4F6F);
-    WindowHandle window = synthetic::addPictureWindow(platform, picture);
-    auto readBoth = [&](const std::string& what) {
+    for (const Point frame : {synthetic::kClassicFrame, Point{0, 0}}) {
+        SCOPED_TRACE(testing::Message() << "frame (" << frame.x << ", " << frame.y << ")");
+        fake::FakePlatform platform;
+        Side literalSide;
+        Side fastSide;
+        const Picture picture = randomPicture(random, {0x2F4F6F, false, true});
+        WindowHandle window = synthetic::addPictureWindow(platform, picture, 40, 30, frame);
+        auto readBoth = [&](const std::string& what) {
+            literal::readBoard(platform, literalSide.reader, literalSide.solver, window);
+            EXPECT_EQ(readBoard(platform, fastSide.reader, fastSide.solver, window), BoardRead::Board) << what;
+            ASSERT_TRUE(rulesAgree(literalSide)) << what;
+            expectSameState(literalSide, fastSide, what);
+        };
+        readBoth("first read");
+        platform.removeWindow(window);
+        // A capture of a window that has gone is no board: the program reads every
+        // cell empty (the tile reader's own tests), so only the template is compared.
+        literal::readBoard(platform, literalSide.reader, literalSide.solver, window);
+        EXPECT_EQ(readBoard(platform, fastSide.reader, fastSide.solver, window), BoardRead::NoBoard);
+        EXPECT_EQ(fastSide.reader.emptyTemplate, literalSide.reader.emptyTemplate);
+        window = synthetic::addPictureWindow(platform, picture, 40, 30, frame);
+        readBoth("the window back");
+
+        for (Side* side : {&literalSide, &fastSide}) {
+            side->solver.board.reset();
+            side->reader.screenImage.reset();
+        }
         literal::readBoard(platform, literalSide.reader, literalSide.solver, window);
         readBoard(platform, fastSide.reader, fastSide.solver, window);
-        expectSameState(literalSide, fastSide, what);
-    };
-    readBoth("first read");
-    platform.removeWindow(window);
-    // A capture of a window that has gone is no board: the program reads every
-    // cell empty (the tile reader's own tests), so only the template is compared.
-    literal::readBoard(platform, literalSide.reader, literalSide.solver, window);
-    readBoard(platform, fastSide.reader, fastSide.solver, window);
-    EXPECT_EQ(fastSide.reader.emptyTemplate, literalSide.reader.emptyTemplate);
-    window = synthetic::addPictureWindow(platform, picture);
-    readBoth("the window back");
-
-    for (Side* side : {&literalSide, &fastSide}) {
-        side->solver.board.reset();
-        side->reader.screenImage.reset();
+        EXPECT_EQ(fastSide.solver.typeCounter, literalSide.solver.typeCounter);
+        EXPECT_EQ(fastSide.reader.emptyTemplate, literalSide.reader.emptyTemplate);
+        ASSERT_NE(fastSide.reader.screenImage, nullptr);
+        EXPECT_EQ(fastSide.reader.screenImage->toBmpBytes(), literalSide.reader.screenImage->toBmpBytes());
     }
-    literal::readBoard(platform, literalSide.reader, literalSide.solver, window);
-    readBoard(platform, fastSide.reader, fastSide.solver, window);
-    EXPECT_EQ(fastSide.solver.typeCounter, literalSide.solver.typeCounter);
-    EXPECT_EQ(fastSide.reader.emptyTemplate, literalSide.reader.emptyTemplate);
-    ASSERT_NE(fastSide.reader.screenImage, nullptr);
-    EXPECT_EQ(fastSide.reader.screenImage->toBmpBytes(), literalSide.reader.screenImage->toBmpBytes());
 }
 
 // A screen image of another depth than a capture's takes the stated route.
@@ -185,7 +232,7 @@ TEST(EquivalenceReaderTest, ScreenImagesOfOtherDepths) {
     std::mt19937 random(8003);
     for (const std::int32_t depth : {32, 16}) {
         SCOPED_TRACE(testing::Message() << depth << " bits per pixel");
-        const Picture picture = randomPicture(random, 0x808080);
+        const Picture picture = randomPicture(random, {0x808080, false, true});
         Bitmap image;
         ASSERT_TRUE(image.createBlank(picture.width(), picture.height(), depth));
         for (std::int32_t y = 0; y < picture.height(); ++y) {
@@ -196,6 +243,7 @@ TEST(EquivalenceReaderTest, ScreenImagesOfOtherDepths) {
         for (Side* side : {&literalSide, &fastSide}) ASSERT_TRUE(side->reader.screenImage->loadBmp(image.toBmpBytes()));
         literal::readCells(literalSide.reader, literalSide.solver);
         readCells(fastSide.reader, fastSide.solver);
+        ASSERT_TRUE(rulesAgree(literalSide));
         expectSameState(literalSide, fastSide, "first read");
         EXPECT_EQ(sampleCell(fastSide.reader, 7, 7), literal::sampleCell(literalSide.reader, 7, 7));
     }
@@ -207,7 +255,7 @@ TEST(EquivalenceReaderTest, SampleCellCutsTheSameBytes) {
     std::mt19937 random(8004);
     for (int picture = 0; picture < scaled(8); ++picture) {
         fake::FakePlatform platform;
-        const WindowHandle window = synthetic::addPictureWindow(platform, randomPicture(random, anyColour(random)));
+        const WindowHandle window = synthetic::addPictureWindow(platform, randomPicture(random, {anyColour(random)}));
         const std::vector<std::uint8_t> capture = captureWindow(platform, window);
         Side literalSide;
         Side fastSide;
@@ -232,6 +280,10 @@ TEST(EquivalenceReaderTest, SizerAndFloorAgreeWithCompressedSize) {
         const std::int32_t size = compressedSize(bytes);
         ASSERT_EQ(sizer.sizeOf(bytes), size) << what;
         ASSERT_LE(compressedSizeFloor(bytes), size) << what;
+        for (const std::int32_t limit : {0, 14, 79, 80, 81, 200, 2000}) {
+            ASSERT_EQ(compressedSizeFloorReaches(bytes, limit), compressedSizeFloor(bytes) >= limit)
+                << what << ", limit " << limit;
+        }
         floorsAtTheLimit += compressedSizeFloor(bytes) >= kEmptySampleSizeLimit;
     };
     for (int i = 0; i < scaled(200); ++i) {

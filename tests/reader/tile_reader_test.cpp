@@ -170,10 +170,11 @@ TEST_F(TileReaderTest, TemplateComesFromTheFirstPlainSampleInTheWalk) {
     EXPECT_EQ(typeAt(1, 1), 1);
     EXPECT_EQ(typeAt(2, 1), 2);
     EXPECT_EQ(typeAt(3, 1), 0);
-    // The background is plain too, but it came second: every such cell is a tile of kind 3.
-    EXPECT_EQ(typeAt(4, 1), 3);
-    EXPECT_EQ(typeAt(19, 11), 3);
-    EXPECT_EQ(solver.typeCounter, 3);
+    // The background is plain too, but it came second: every such cell is hidden, not a tile.
+    EXPECT_EQ(typeAt(4, 1), kHiddenCell);
+    EXPECT_EQ(typeAt(19, 11), kHiddenCell);
+    EXPECT_EQ(imageAt(19, 11), expectedSample(picture, {19, 11}));
+    EXPECT_EQ(solver.typeCounter, 2);
 }
 
 TEST_F(TileReaderTest, WithoutAnyPlainSampleNoTemplateIsSetAndEveryCellIsATile) {
@@ -192,7 +193,7 @@ TEST_F(TileReaderTest, WithoutAnyPlainSampleNoTemplateIsSetAndEveryCellIsATile) 
     EXPECT_EQ(solver.typeCounter, 4);
 }
 
-TEST_F(TileReaderTest, LaterReadRenumbersFromOneAndKeepsTheTemplate) {
+TEST_F(TileReaderTest, LaterReadRenumbersFromOneAndKeepsAMatchingTemplate) {
     Picture first(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
     first.drawTile({1, 1}, 40);
     first.drawTile({2, 1}, 50);
@@ -213,16 +214,14 @@ TEST_F(TileReaderTest, LaterReadRenumbersFromOneAndKeepsTheTemplate) {
     EXPECT_EQ(solver.typeCounter, 2);
     EXPECT_EQ(reader.emptyTemplate, firstTemplate);
 
-    // A new plain background differs from the kept template: its cells read as tiles.
+    // A new plain background matches no cell's sample: the template is learned again from it.
     Picture third(synthetic::kBoardWidth, synthetic::kBoardHeight, kOtherBackground);
     third.drawTile({4, 4}, 60);
     platform.window(window).pixels = third.pixels();
     read(window);
-    EXPECT_EQ(reader.emptyTemplate, firstTemplate);
-    EXPECT_EQ(typeAt(1, 1), 1);
-    EXPECT_EQ(typeAt(4, 4), 2);
-    EXPECT_EQ(typeAt(19, 11), 1);
-    EXPECT_EQ(solver.typeCounter, 2);
+    EXPECT_EQ(reader.emptyTemplate, expectedSample(third, {1, 1}));
+    expectTypes({{flatIndex(4, 4), 1}});
+    EXPECT_EQ(solver.typeCounter, 1);
 }
 
 // Captures that cannot hold every sample: a window that has gone, a minimised
@@ -355,7 +354,7 @@ TEST_F(TileReaderTest, OnlyASampleBelowEightyBecomesTheTemplate) {
         if (c.becomesTemplate) {
             EXPECT_EQ(fresh.reader.emptyTemplate, first);
             EXPECT_EQ(fresh.solver.board->cell(1).typeId, 0);
-            EXPECT_EQ(fresh.solver.board->cell(2).typeId, 1) << "the background is a tile now";
+            EXPECT_EQ(fresh.solver.board->cell(2).typeId, kHiddenCell) << "the background is not the template now";
         } else {
             EXPECT_EQ(fresh.reader.emptyTemplate, expectedSample(picture, {2, 1}));
             EXPECT_EQ(fresh.solver.board->cell(1).typeId, 1);

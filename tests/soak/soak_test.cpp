@@ -140,7 +140,7 @@ protected:
         fake::FakeWindow game;
         game.className = "GameBoard";
         game.title = "\xC1\xB7\xCF\xB0 - " + kGameTitleFragment;  // 练习 - 连连看角色
-        game.clientOrigin = {43, 56};
+        game.clientOrigin = {43, 52};  // the classic frame, (3, 22) from the outer corner at (40, 30)
         gameWindow = platform.addWindow(game);
         platform.zOrder.erase(std::find(platform.zOrder.begin(), platform.zOrder.end(), gameWindow));
         platform.zOrder.insert(platform.zOrder.begin(), gameWindow);
@@ -238,8 +238,8 @@ TEST_F(SoakTest, TenThousandSolvingRunsKeepTheHeapFlat) {
         platform.getDIBitsFails = scene == Scene::ConversionFails;
 
         pressHome();
-        // On the first background every empty cell shows the empty template.
-        const bool checkable = full && background == kBackgrounds[0];
+        // The template is learned again on each new background, so every whole board is read as dealt.
+        const bool checkable = full;
         if (checkable) {
             ASSERT_EQ(state.solver.typeCounter, kinds) << "cycle " << cycle;
         }

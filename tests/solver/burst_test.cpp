@@ -148,6 +148,18 @@ TEST(BurstPassTest, RemovesTheEarliestLinkablePair) {
          {29, 197},
          {29, 333},
          {{1, 1}, {1, 5}}},
+        // Hidden cells: what covers the board there may hide anything.
+        {"hidden cells are never paired, not even with each other",
+         {{{1, 1}, kHiddenCell}, {{2, 1}, kHiddenCell}, {{1, 3}, 1}, {{3, 3}, 1}},
+         {29, 265},
+         {91, 265},
+         {{1, 3}, {3, 3}}},
+        {"a hidden cell is in the way like a tile",
+         {{{1, 1}, 1}, {{2, 1}, kHiddenCell}, {{3, 1}, 1}, {{1, 2}, kHiddenCell}, {{2, 2}, kHiddenCell},
+          {{3, 2}, kHiddenCell}, {{10, 6}, 2}, {{12, 6}, 2}},
+         {308, 367},
+         {370, 367},
+         {{10, 6}, {12, 6}}},
     };
     for (const PassCase& c : cases) {
         SCOPED_TRACE(c.name);

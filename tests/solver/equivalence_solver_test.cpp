@@ -33,8 +33,8 @@ std::int32_t uniform(std::mt19937& random, std::int32_t low, std::int32_t high) 
     return std::uniform_int_distribution<std::int32_t>(low, high)(random);
 }
 
-// Which numbers the tiles carry: the reader hands out 1, 2, 3 ...; anything
-// non-zero is a type to the solver, so other numbers must work the same.
+// Which numbers the tiles carry: the reader hands out 1, 2, 3 ...; any
+// positive number is a type to the solver, so other numbers must work the same.
 enum class TypeNumbers { Counting, Scattered };
 
 struct BoardRecipe {
@@ -42,12 +42,30 @@ struct BoardRecipe {
     std::int32_t types; // how many kinds
     bool inPairs;       // every kind an even number of times, as the game deals them
     TypeNumbers numbers;
+    double hidden;      // share of the other cells that are hidden
 };
 
 std::int32_t typeNumber(std::int32_t kind, TypeNumbers numbers) {
     if (numbers == TypeNumbers::Counting) return kind;
-    static const std::int32_t kScattered[] = {-7, 1000, 2147483647, -2147483647 - 1, 512, 3, 65536, -1};
-    return kScattered[kind % 8] ^ (kind / 8) * 997;  // never 0
+    static const std::int32_t kScattered[] = {7, 1000, 2147483647, 1 << 30, 512, 3, 65536, 1};
+    return kScattered[kind % 8] ^ (kind / 8) * 997;  // positive, and below kOneOffTypes
+}
+
+// The literal burst knows no hidden cells; to it a hidden cell is what it is
+// to the program: in every path's way and never paired, so a tile whose type
+// no other cell has. These numbers are used by no other tile.
+constexpr std::int32_t kOneOffTypes = 1000000;
+
+std::int32_t asLiteralSeesIt(std::int32_t index, std::int32_t typeId) {
+    return typeId == kHiddenCell ? kOneOffTypes + index : typeId;
+}
+
+Board withHiddenCellsAsOneOffTiles(const Board& board) {
+    Board seen = board;
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        seen.cell(index).typeId = asLiteralSeesIt(index, board.cell(index).typeId);
+    }
+    return seen;
 }
 
 BoardRecipe randomRecipe(std::mt19937& random) {
@@ -57,6 +75,8 @@ BoardRecipe randomRecipe(std::mt19937& random) {
     recipe.types = uniform(random, 1, 60);
     recipe.inPairs = uniform(random, 0, 3) != 0;
     recipe.numbers = uniform(random, 0, 4) == 0 ? TypeNumbers::Scattered : TypeNumbers::Counting;
+    static const double kHiddenShares[] = {0.0, 0.0, 0.1, 0.5};
+    recipe.hidden = kHiddenShares[uniform(random, 0, 3)];
     return recipe;
 }
 
@@ -75,13 +95,16 @@ std::unique_ptr<Board> randomBoard(std::mt19937& random, const BoardRecipe& reci
         cell.typeId = secondOfPair ? board->cell(cells[i - 1]).typeId : typeNumber(kind, recipe.numbers);
         cell.image = TileImage(3, static_cast<std::uint8_t>(cells[i]));
     }
+    const auto hidden = static_cast<std::size_t>(recipe.hidden * static_cast<double>(cells.size() - tiles) + 0.5);
+    for (std::size_t i = tiles; i < tiles + hidden; ++i) board->cell(cells[i]).typeId = kHiddenCell;
     return board;
 }
 
 std::string describe(const BoardRecipe& recipe, int boardNumber) {
     return "board " + std::to_string(boardNumber) + " (density " + std::to_string(recipe.density) + ", " +
            std::to_string(recipe.types) + " types" + (recipe.inPairs ? ", in pairs" : "") +
-           (recipe.numbers == TypeNumbers::Scattered ? ", scattered numbers" : "") + ")";
+           (recipe.numbers == TypeNumbers::Scattered ? ", scattered numbers" : "") +
+           (recipe.hidden > 0 ? ", hidden share " + std::to_string(recipe.hidden) : "") + ")";
 }
 
 // --- canLink
@@ -116,7 +139,8 @@ TEST(EquivalenceLinkTest, CanLinkAnswersLikeTheThreeLiteralTests) {
 TEST(EquivalenceLinkTest, EveryPairOfTilesOnDenseBoards) {
     std::mt19937 random(7002);
     for (int boardNumber = 0; boardNumber < scaled(12); ++boardNumber) {
-        const BoardRecipe recipe{0.7 + 0.05 * (boardNumber % 6), 1, false, TypeNumbers::Counting};
+        const BoardRecipe recipe{0.7 + 0.05 * (boardNumber % 6), 1, false, TypeNumbers::Counting,
+                                 boardNumber % 2 == 0 ? 0.0 : 0.3};
         const std::unique_ptr<Board> board = randomBoard(random, recipe);
         for (std::int32_t a = 1; a <= kCellCount; ++a) {
             if (board->cell(a).typeId == 0) continue;
@@ -134,14 +158,19 @@ TEST(EquivalenceLinkTest, EveryPairOfTilesOnDenseBoards) {
 // --- the burst
 
 // A game window and the timer control's window on a fake platform, over a copy
-// of one board; the literal and the fast burst each get one.
+// of one board; the literal and the fast burst each get one, the literal one
+// with its hidden cells as one-off tiles.
+enum class Burst { Literal, Fast };
+
 struct BurstRun {
-    explicit BurstRun(const Board* board) {
+    BurstRun(const Board* board, Burst burst) {
         fake::FakeWindow game;
         game.clientOrigin = {300, 200};
         state.targetWindow = platform.addWindow(game);
         state.burstTimer.window = platform.addWindow(fake::FakeWindow{});
-        if (board) state.board = std::make_unique<Board>(*board);
+        if (board) {
+            state.board = std::make_unique<Board>(burst == Burst::Literal ? withHiddenCellsAsOneOffTiles(*board) : *board);
+        }
     }
 
     bool timerRunning() const { return state.burstTimer.period != 0; }
@@ -153,7 +182,9 @@ struct BurstRun {
 std::vector<std::int32_t> typeIds(const SolverState& state) {
     std::vector<std::int32_t> ids;
     if (!state.board) return ids;
-    for (std::int32_t index = 1; index <= kCellCount; ++index) ids.push_back(state.board->cell(index).typeId);
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        ids.push_back(asLiteralSeesIt(index, state.board->cell(index).typeId));
+    }
     return ids;
 }
 
@@ -195,8 +226,8 @@ TEST(EquivalenceBurstTest, PassByPassOnRandomBoards) {
     for (int boardNumber = 0; boardNumber < scaled(600); ++boardNumber) {
         const BoardRecipe recipe = randomRecipe(random);
         const std::unique_ptr<Board> board = randomBoard(random, recipe);
-        BurstRun literalRun(board.get());
-        BurstRun fastRun(board.get());
+        BurstRun literalRun(board.get(), Burst::Literal);
+        BurstRun fastRun(board.get(), Burst::Fast);
         armBurstTimer(literalRun.platform, literalRun.state);
         armBurstTimer(fastRun.platform, fastRun.state);
 
@@ -216,8 +247,8 @@ TEST(EquivalenceBurstTest, TickByTickOnRandomBoards) {
     for (int boardNumber = 0; boardNumber < scaled(1000); ++boardNumber) {
         const BoardRecipe recipe = randomRecipe(random);
         const std::unique_ptr<Board> board = randomBoard(random, recipe);
-        BurstRun literalRun(board.get());
-        BurstRun fastRun(board.get());
+        BurstRun literalRun(board.get(), Burst::Literal);
+        BurstRun fastRun(board.get(), Burst::Fast);
         // Mostly armed by a trigger; sometimes a tick arrives with the timer already stopped.
         if (boardNumber % 7 != 0) {
             armBurstTimer(literalRun.platform, literalRun.state);
@@ -239,8 +270,8 @@ TEST(EquivalenceBurstTest, TicksWithoutABoardOrWithAnEmptyOne) {
     for (const bool withBoard : {false, true}) {
         SCOPED_TRACE(withBoard ? "empty board" : "no board");
         Board empty;
-        BurstRun literalRun(withBoard ? &empty : nullptr);
-        BurstRun fastRun(withBoard ? &empty : nullptr);
+        BurstRun literalRun(withBoard ? &empty : nullptr, Burst::Literal);
+        BurstRun fastRun(withBoard ? &empty : nullptr, Burst::Fast);
         armBurstTimer(literalRun.platform, literalRun.state);
         armBurstTimer(fastRun.platform, fastRun.state);
         literal::onBurstTick(literalRun.platform, literalRun.state);

@@ -92,6 +92,22 @@ TEST(LinkTest, HandMadeCases) {
     }
 }
 
+// A hidden cell (something covers the board there) is no way through: every
+// hand-made case answers the same with the cells in the way hidden instead of tiles.
+TEST(LinkTest, HiddenCellsAreInTheWayLikeTiles) {
+    for (const LinkCase& c : linkCases()) {
+        SCOPED_TRACE(c.name);
+        Board board = fullBoardExcept(c.empty);
+        for (std::int32_t index = 1; index <= kCellCount; ++index) {
+            if (board.cell(index).typeId != 0) board.cell(index).typeId = kHiddenCell;
+        }
+        board.cell(c.first).typeId = 1;
+        board.cell(c.second).typeId = 1;
+        EXPECT_EQ(canLink(board, c.first, c.second), c.linked);
+        EXPECT_EQ(canLink(board, c.second, c.first), c.linked) << "swapped";
+    }
+}
+
 // twoCornerLink hands empty turning points to oneCornerLink; one in the first
 // cell's row or column is no corner, however clear the way to it.
 TEST(LinkTest, OneCornerNeedsCellsInDifferentRowsAndColumns) {

@@ -16,16 +16,20 @@ namespace morvish::synthetic {
 inline constexpr std::int32_t kBoardWidth = 598;   // the last sample ends at x = 597
 inline constexpr std::int32_t kBoardHeight = 565;  // and at y = 564
 
-// A picture as colour values (red + green * 256 + blue * 65536), row by row.
+// A picture as colour values (red + green * 256 + blue * 65536), row by row,
+// with the board's samples at `board` (by default where a window without a
+// frame, or with the classic one, has them).
 class Picture {
 public:
-    Picture(std::int32_t width, std::int32_t height, std::uint32_t background)
+    Picture(std::int32_t width, std::int32_t height, std::uint32_t background, SampleGrid board = SampleGrid{})
         : width_(width),
           height_(height),
+          board_(board),
           pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), background) {}
 
     std::int32_t width() const { return width_; }
     std::int32_t height() const { return height_; }
+    const SampleGrid& board() const { return board_; }
     const std::vector<std::uint32_t>& pixels() const { return pixels_; }
 
     bool contains(std::int32_t x, std::int32_t y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
@@ -44,7 +48,7 @@ public:
         for (std::int32_t l = 0; l < kSampleHeight; ++l) {
             for (std::int32_t j = 0; j < kSampleWidth; ++j) {
                 state = state * 1664525u + 1013904223u;
-                set(sampleLeft(cell.column) + j, sampleTop(cell.row) + l, state >> 8 & 0xFFFFFF);
+                set(board_.sampleLeft(cell.column) + j, board_.sampleTop(cell.row) + l, state >> 8 & 0xFFFFFF);
             }
         }
     }
@@ -52,7 +56,7 @@ public:
     void fillSample(CellPos cell, std::uint32_t colour) {
         for (std::int32_t l = 0; l < kSampleHeight; ++l) {
             for (std::int32_t j = 0; j < kSampleWidth; ++j)
-                set(sampleLeft(cell.column) + j, sampleTop(cell.row) + l, colour);
+                set(board_.sampleLeft(cell.column) + j, board_.sampleTop(cell.row) + l, colour);
         }
     }
 
@@ -63,6 +67,7 @@ private:
 
     std::int32_t width_;
     std::int32_t height_;
+    SampleGrid board_;
     std::vector<std::uint32_t> pixels_;
 };
 
@@ -73,20 +78,27 @@ inline TileImage expectedSample(const Picture& picture, CellPos cell) {
     sample.createBlank(kSampleWidth, kSampleHeight, 24);
     for (std::int32_t l = 0; l < kSampleHeight; ++l) {
         for (std::int32_t j = 0; j < kSampleWidth; ++j) {
-            sample.setPixel(j, l, picture.at(sampleLeft(cell.column) + j, sampleTop(cell.row) + l));
+            sample.setPixel(j, l, picture.at(picture.board().sampleLeft(cell.column) + j,
+                                             picture.board().sampleTop(cell.row) + l));
         }
     }
     return sample.toBmpBytes();
 }
 
-// Puts the picture on screen as a top-level window whose outer frame starts at (left, top).
+// The classic fixed frame: the client area 3 px right of and 22 px below the
+// outer corner, where the samples of a game drawing in client coordinates lie
+// at (14, 185) of the capture, as without a frame.
+inline constexpr Point kClassicFrame{3, 22};
+
+// Puts the picture on screen as a top-level window whose outer frame starts at
+// (left, top), with its client area `frame` further right and down.
 inline WindowHandle addPictureWindow(fake::FakePlatform& platform, const Picture& picture, std::int32_t left = 40,
-                                     std::int32_t top = 30) {
+                                     std::int32_t top = 30, Point frame = kClassicFrame) {
     fake::FakeWindow window;
     window.className = "GameBoard";
     window.title = "board";
     window.rect = {left, top, left + picture.width(), top + picture.height()};
-    window.clientOrigin = {left + 3, top + 26};
+    window.clientOrigin = {left + frame.x, top + frame.y};
     window.pixels = picture.pixels();
     return platform.addWindow(window);
 }
