@@ -158,7 +158,7 @@ void GameWindow::onLeftButtonDown(int x, int y) {
     closeArmed_ = options_.frameless && contains(closeBoxRect(clientWidth_), x, y);
     if (cell && !clockStarted_) {
         clockStarted_ = true;
-        clockStart_ = GetTickCount64();
+        clockStart_ = GetTickCount();  // not GetTickCount64: Windows XP lacks it
     }
 
     const ClickOutcome outcome = model_.click(cell);
@@ -171,7 +171,7 @@ void GameWindow::onLeftButtonDown(int x, int y) {
         log_.write("remove " + cellText(outcome.removedFirst) + " " + cellText(outcome.removedSecond) +
                    " left=" + std::to_string(model_.tilesLeft()));
         if (outcome.solved) {
-            solvedAfterMs_ = clockStarted_ ? GetTickCount64() - clockStart_ : 0;
+            solvedAfterMs_ = clockStarted_ ? static_cast<DWORD>(GetTickCount() - clockStart_) : 0;
             log_.write("solved");
             log_.writeBoard(model_.grid());
         }
@@ -261,7 +261,7 @@ std::wstring GameWindow::noticeText() const {
 unsigned long long GameWindow::elapsedMs() const {
     if (!clockStarted_) return 0;
     if (model_.tilesLeft() == 0) return solvedAfterMs_;
-    return GetTickCount64() - clockStart_;
+    return static_cast<DWORD>(GetTickCount() - clockStart_);  // the 32-bit difference survives a wrap
 }
 
 }  // namespace practice

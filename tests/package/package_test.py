@@ -1,9 +1,11 @@
-"""The release zips: what they hold, the version the programs carry, and that
-two runs of scripts/package give the same bytes.
+"""The release zips: what they hold, the version the programs carry, that every Windows
+a player has can start their programs, and that the same sources give the same bytes.
 
-Runs scripts/package twice into temporary directories (reusing build/win32 and
-build/win64), then reads the version resources back through the Windows API with
-version_probe.exe under wine64. MORVISH_ROOT is the source tree.
+Runs scripts/package into a temporary directory (reusing build/win32 and build/win64)
+and reads the version resources back through the Windows API with version_probe.exe
+under wine64. The reproducibility case packages two clean copies of the sources (the
+committed tree plus uncommitted changes to tracked files) at different paths, each with
+its own fresh builds. MORVISH_ROOT is the source tree.
 """
 import hashlib
 import json
@@ -13,8 +15,12 @@ import struct
 import subprocess
 import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
 import zipfile
 from pathlib import Path
+
+from oldest_windows import OLDEST_WINDOWS, OLDEST_WINDOWS_EXPORTS
+from pe_file import EXPORT, RESOURCE, PeFile
 
 ROOT = Path(os.environ.get("MORVISH_ROOT", Path(__file__).resolve().parents[2]))
 VERSION = (ROOT / "VERSION").read_text(encoding="ascii").split()[0]
@@ -30,9 +36,35 @@ def zip_name(arch):
     return f"Morvish-{VERSION}-{arch}.zip"
 
 
-def run_package(out):
-    subprocess.run([str(ROOT / "scripts/package"), "--out", str(out)], cwd=ROOT, check=True,
-                   stdout=subprocess.DEVNULL, timeout=1500)
+# RT_MANIFEST resource 1: the manifest Windows reads when it starts a program.
+MANIFEST_TYPE, MANIFEST_ID = 24, 1
+SUPPORTED_OS = {  # the supportedOS ids of Vista, 7, 8, 8.1 and 10/11
+    "{e2011457-1546-43c5-a5fe-008deee3d3f0}", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
+    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"}
+
+
+def run_package(source, out, **environment):
+    subprocess.run([str(source / "scripts/package"), "--out", str(out)], cwd=source, check=True,
+                   stdout=subprocess.DEVNULL, timeout=1500, env={**os.environ, **environment})
+
+
+def git(*args):
+    return subprocess.run(["git", "-C", str(ROOT), *args], check=True, capture_output=True,
+                          text=True).stdout.strip()
+
+
+def tracked_files_snapshot():
+    """The tracked files as they stand, uncommitted changes included, as a tar archive: what a
+    fresh clone of them holds, without .git, builds or anything untracked."""
+    commit = git("stash", "create") or "HEAD"  # a commit of the work tree; nothing is stashed
+    return subprocess.run(["git", "-C", str(ROOT), "archive", "--format=tar", commit], check=True,
+                          capture_output=True).stdout
+
+
+def unpack(archive, destination):
+    destination.mkdir(parents=True)
+    subprocess.run(["tar", "-x", "-C", str(destination)], input=archive, check=True)
 
 
 def entry_name(info):
@@ -59,33 +91,15 @@ def read_zip(path):
         return {entry_name(info): archive.read(info) for info in archive.infolist()}
 
 
-def pe_machine(data):
-    header = struct.unpack_from("<I", data, 0x3C)[0]
-    assert data[header:header + 4] == b"PE\0\0"
-    return struct.unpack_from("<H", data, header + 4)[0]
-
-
 def pe_time_stamps(data):
     """The times a linker or resource compiler may write: the file header's and those of the
     export and resource directories, when present."""
-    header = struct.unpack_from("<I", data, 0x3C)[0]
-    sections, optional_size = struct.unpack_from("<H12xH", data, header + 6)
-    optional = header + 24
-    directories = optional + (96 if struct.unpack_from("<H", data, optional)[0] == 0x10B else 112)
-    table = optional + optional_size
-
-    def file_offset(rva):
-        for i in range(sections):
-            virtual_size, address, _, raw = struct.unpack_from("<IIII", data, table + 40 * i + 8)
-            if address <= rva < address + virtual_size:
-                return raw + rva - address
-        raise AssertionError(f"RVA {rva:#x} lies in no section")
-
-    stamps = {"file header": struct.unpack_from("<I", data, header + 8)[0]}
-    for index, name in ((0, "export directory"), (2, "resource directory")):
-        rva = struct.unpack_from("<I", data, directories + 8 * index)[0]
+    pe = PeFile(data)
+    stamps = {"file header": pe.time_stamp}
+    for index, name in ((EXPORT, "export directory"), (RESOURCE, "resource directory")):
+        rva = pe.directory(index)[0]
         if rva:
-            stamps[name] = struct.unpack_from("<I", data, file_offset(rva) + 4)[0]
+            stamps[name] = struct.unpack_from("<I", data, pe.offset(rva) + 4)[0]
     return stamps
 
 
@@ -97,26 +111,20 @@ class ReleaseZips(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.scratch = Path(tempfile.mkdtemp(prefix="morvish-package-"))
-        cls.first, cls.second = cls.scratch / "first", cls.scratch / "second"
-        run_package(cls.first)
-        run_package(cls.second)
-        cls.contents = {arch: read_zip(cls.first / zip_name(arch)) for arch in ARCHES}
+        cls.release = cls.scratch / "release"
+        run_package(ROOT, cls.release)
+        cls.contents = {arch: read_zip(cls.release / zip_name(arch)) for arch in ARCHES}
 
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.scratch, ignore_errors=True)
 
-    def test_two_runs_give_identical_files(self):
-        names = sorted(p.name for p in self.first.iterdir())
-        self.assertEqual(names, sorted([zip_name(a) for a in ARCHES] + ["SHA256SUMS"]))
-        for name in names:
-            with self.subTest(name=name):
-                self.assertEqual((self.first / name).read_bytes(), (self.second / name).read_bytes())
-
     def test_checksums_list_both_zips(self):
-        expected = "".join(f"{hashlib.sha256((self.first / zip_name(a)).read_bytes()).hexdigest()}  {zip_name(a)}\n"
+        names = sorted(p.name for p in self.release.iterdir())
+        self.assertEqual(names, sorted([zip_name(a) for a in ARCHES] + ["SHA256SUMS"]))
+        expected = "".join(f"{hashlib.sha256((self.release / zip_name(a)).read_bytes()).hexdigest()}  {zip_name(a)}\n"
                            for a in ARCHES)
-        self.assertEqual((self.first / "SHA256SUMS").read_text(encoding="ascii"), expected)
+        self.assertEqual((self.release / "SHA256SUMS").read_text(encoding="ascii"), expected)
 
     def test_each_zip_holds_exactly_the_release_files_for_its_architecture(self):
         for arch, machine in ARCHES.items():
@@ -124,7 +132,7 @@ class ReleaseZips(unittest.TestCase):
                 files = self.contents[arch]
                 self.assertEqual(sorted(files), EXPECTED_NAMES)
                 for program in PROGRAMS:
-                    self.assertEqual(pe_machine(files[program]), machine, f"{program} in {zip_name(arch)}")
+                    self.assertEqual(PeFile(files[program]).machine, machine, f"{program} in {zip_name(arch)}")
                 self.assertEqual(files["china.she"], (ROOT / "skin/china.she").read_bytes())
 
     def test_programs_carry_no_build_time(self):
@@ -153,8 +161,50 @@ class ReleaseZips(unittest.TestCase):
             self.assertTrue(zip_name(arch) in chinese, f"README.zh-CN.md does not name {zip_name(arch)}")
         self.assertTrue(zip_name("win32") in english, f"README.md does not name {zip_name('win32')}")
 
-    @unittest.skipUnless(WINE64.exists(), "wine64 is not installed")
+    def test_programs_import_only_what_the_oldest_windows_exports(self):
+        # The loader of an older Windows refuses to start a file that imports a function its
+        # DLLs lack; anything newer is looked up with GetProcAddress, with a fallback.
+        for arch in ARCHES:
+            allowed = OLDEST_WINDOWS_EXPORTS[arch]
+            for program in PROGRAMS:
+                with self.subTest(file=f"{arch}/{program}"):
+                    imports = PeFile(self.contents[arch][program]).imports()
+                    self.assertTrue(imports)
+                    lacking = sorted({f"{dll} {function}" for dll, function in imports
+                                      if (dll.lower(), function) not in allowed})
+                    self.assertEqual(lacking, [], f"{OLDEST_WINDOWS[arch][0]} lacks these")
+
+    def test_programs_are_marked_for_the_oldest_windows(self):
+        # Versions above the oldest system's make it refuse the file; 6.0 and above also give
+        # the program thicker frames than the games it reads on newer Windows.
+        for arch in ARCHES:
+            name, version = OLDEST_WINDOWS[arch]
+            for program in PROGRAMS:
+                with self.subTest(file=f"{arch}/{program}"):
+                    pe = PeFile(self.contents[arch][program])
+                    self.assertEqual(pe.subsystem_version, version, f"subsystem version, for {name}")
+                    self.assertEqual(pe.os_version, version, f"operating system version, for {name}")
+
+    def test_program_manifest_runs_as_invoker_on_every_windows_unaware_of_dpi(self):
+        for arch in ARCHES:
+            with self.subTest(arch=arch):
+                manifest = PeFile(self.contents[arch]["Morvish.exe"]).resource(MANIFEST_TYPE, MANIFEST_ID)
+                self.assertIsNotNone(manifest, "Morvish.exe has no RT_MANIFEST resource 1")
+                elements = list(ElementTree.fromstring(manifest).iter())
+
+                def named(local_name):
+                    return [e for e in elements if e.tag.rpartition("}")[2] == local_name]
+
+                levels = [dict(e.attrib) for e in named("requestedExecutionLevel")]
+                self.assertEqual(levels, [{"level": "asInvoker", "uiAccess": "false"}])
+                self.assertEqual({e.get("Id").lower() for e in named("supportedOS")}, SUPPORTED_OS)
+                self.assertEqual(len(named("supportedOS")), len(SUPPORTED_OS))
+                # Windows would otherwise hand the program physical pixels while the game draws in logical ones.
+                self.assertEqual(named("dpiAware") + named("dpiAwareness"), [])
+
     def test_programs_carry_the_version_read_through_the_windows_api(self):
+        # scripts/setup installs wine64: a missing one is a broken set-up, not a reason to skip.
+        self.assertTrue(WINE64.exists(), f"{WINE64} is missing: run scripts/setup")
         probe = ROOT / "build/win64/tests/package/probe/version_probe.exe"
         subprocess.run(["cmake", "--build", str(ROOT / "build/win64"), "--target", "version_probe"], check=True,
                        stdout=subprocess.DEVNULL, timeout=600)
@@ -198,6 +248,46 @@ class ReleaseZips(unittest.TestCase):
             subprocess.run([str(WINESERVER), "-k"], env=env, capture_output=True, timeout=60)
         self.assertEqual(result.returncode, 0, result.stdout.decode("utf-8", "replace"))
         return [json.loads(line) for line in result.stdout.decode("utf-8").splitlines()]
+
+
+class ReproducibleRelease(unittest.TestCase):
+    """Two clean copies of the sources at different paths, each packaged with fresh builds of
+    the shipped programs only, give the same bytes."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = Path(tempfile.mkdtemp(prefix="morvish-reproduce-"))
+        cls.copies = [cls.scratch / "a" / "morvish", cls.scratch / "second-copy" / "Morvish-sources"]
+        epoch = git("log", "-1", "--format=%ct")
+        sources = tracked_files_snapshot()
+        for copy in cls.copies:
+            unpack(sources, copy)
+            run_package(copy, copy / "out", SOURCE_DATE_EPOCH=epoch, MORVISH_SKIP_SETUP="1",
+                        JOBS=str(os.cpu_count() or 2))
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.scratch, ignore_errors=True)
+
+    def test_two_clean_copies_give_identical_files(self):
+        first, second = (copy / "out" for copy in self.copies)
+        names = sorted(p.name for p in first.iterdir())
+        self.assertEqual(names, sorted(p.name for p in second.iterdir()))
+        self.assertIn("SHA256SUMS", names)
+        for name in names:
+            with self.subTest(name=name):
+                if name.endswith(".zip"):
+                    ours, theirs = read_zip(first / name), read_zip(second / name)
+                    self.assertEqual([n for n in sorted(ours) if ours[n] != theirs.get(n)], [], "entries differ")
+                self.assertEqual((first / name).read_bytes(), (second / name).read_bytes())
+
+    def test_programs_do_not_name_the_tree_they_were_built_in(self):
+        for copy in self.copies:
+            for arch in ARCHES:
+                files = read_zip(copy / "out" / zip_name(arch))
+                for program in PROGRAMS:
+                    with self.subTest(file=f"{copy}: {arch}/{program}"):
+                        self.assertFalse(str(copy).encode() in files[program], "the build path is in the file")
 
 
 if __name__ == "__main__":
