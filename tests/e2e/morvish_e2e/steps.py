@@ -111,7 +111,6 @@ class Morvish:
         return self.session.keep_picture(name, crop=area_of((left - margin, top - margin, right + margin,
                                                              bottom + margin)))
 
-
     def keep_label_pictures_of(self, texts):
         """Pictures of the label showing texts that no run here can make it say (Wine delivers
         posts to an elevated game, and no queue fills up): each text is set from outside, the
