@@ -72,9 +72,8 @@ def covered_board_then_uncovered(session):
     sent = press_home(session, game)
     wait_until(lambda: game.game().clicks, 30, "the clicks of the Home after the cover moved away")
     played = game.wait_settled(quiet=2.0)
-    empty_cells = [c for c in replay(played).stale_clicks]
-    check(not empty_cells, f"{len(empty_cells)} clicks hit empty cells, first at {empty_cells[0].cell}"
-          if empty_cells else "")
+    on_empty = replay(played).stale_clicks
+    check(not on_empty, f"{len(on_empty)} clicks hit empty cells: {[c.cell for c in on_empty[:5]]} ...")
     judged = check_game_cleared(played, predicted)
     morvish.wait_label(config.LABEL_HOME, "after Home cleared the uncovered game")
     report(f"seed {seed}: cover over rows 1-10 at {area}; the first Home clicked {covered_clicks}; uncovered, "
