@@ -107,9 +107,9 @@ def game_closed_mid_burst(session):
            f"{baseline_kb} -> {final_kb} KiB (growth {final_kb - baseline_kb} KiB)")
 
 
-def start_second_copy(session, first):
-    """Morvish started again from the same directory while the first copy runs."""
-    process = session.start(session.program / config.MORVISH_EXE, cwd=session.program, log_name="morvish-2.out")
+def start_second_copy(session, first, log_name="morvish-2.out"):
+    """Morvish started again from the same directory while the copy `first` runs."""
+    process = session.start(session.program / config.MORVISH_EXE, cwd=session.program, log_name=log_name)
 
     def shown():
         if not process.alive():
@@ -156,39 +156,60 @@ def second_copy_keeps_first_working(session):
     settle(session, second)
     played = game.wait_settled(quiet=2.0)
     check(not played.clicks, f"the second copy answered Home with {len(played.clicks)} clicks")
+    check(second.label_text() == config.LABEL_HOME_TAKEN, f"the second copy's label reads {second.label_text()!r}")
     final_kb = check_healthy(session, second, second_kb, "in the second copy after the first ended")
+
+    # The key did reach Wine: a copy started now takes Home and clears the same board, alone.
+    third = start_second_copy(session, second, log_name="morvish-3.out")
+    settle(session, third)
+    press_home(session, game)
+    game.wait_solved(timeout=60)
+    check_game_cleared(game.wait_settled(), predicted)
+    check(second.label_text() == config.LABEL_HOME_TAKEN, f"the second copy's label reads {second.label_text()!r}")
     report(f"seed {seed}: {judged.removed_pairs} pairs removed once with two copies running; after the first "
-           f"copy ended, Home left the game untouched; resident sizes: first {first_kb} KiB, second "
-           f"{second_kb} -> {final_kb} KiB")
+           f"copy ended, Home left the game untouched and the second copy's label kept "
+           f"{config.LABEL_HOME_TAKEN!r}; a copy started then cleared it; resident sizes: first {first_kb} KiB, "
+           f"second {second_kb} -> {final_kb} KiB")
 
 
 @case(time_limit=540)
 def game_smaller_than_board(session):
-    """A 400 x 300 game window: most cell samples lie outside the capture. Whatever Morvish makes
-    of them, it must stay up and steady, and the game must see only legal removals."""
+    """A 400 x 300 game window: the capture cannot hold the board. Every Home says the board
+    cannot be seen and clicks nothing, without growing Morvish; once the window has its full
+    size again, the next Home clears the game as predicted."""
     presses = 10
     morvish = start_morvish(session)
-    game = start_game(session, seed=1, types=24, tiles=176, size=(400, 300))
+    game, predicted, seed = start_clearable_game(session, SEEDS, types=24, tiles=176, size=(400, 300))
     left, top, right, bottom = game.rect()
     width, height = right - left, bottom - top
     check((width, height) == (400, 300), f"the game window is {width} x {height}, not 400 x 300")
     game.wait_painted()
 
     press_home(session, game)
-    after_first = game.wait_settled(quiet=2.0)
+    morvish.wait_label(config.LABEL_CANNOT_SEE, "after Home on the small window")
     settle(session, morvish)
     check(morvish.error_box() is None, "Morvish shows an error box after Home")
     first_kb = morvish.resident_kb()
-    first_clicks = len(after_first.clicks)
 
     for _ in range(presses - 1):
         press_home(session, game)
         settle(session, morvish)
     played = game.wait_settled(quiet=2.0)
-    judged = check_removals_legal(played)
+    check(not played.clicks, f"{presses} Home presses on the small window posted {len(played.clicks)} clicks")
     check(not GameLog.read(game.log_path).errors, "the game logged errors")
     final_kb = check_healthy(session, morvish, first_kb, f"after {presses} Home presses")
-    report(f"window {width} x {height}: the first Home gave {first_clicks} clicks, {presses} presses "
-           f"{len(played.clicks)} clicks and {judged.removed_pairs} legal removals ({judged.tiles_left()} tiles "
-           f"left); resident size after the first press {first_kb} KiB, final {final_kb} KiB "
-           f"(growth {final_kb - first_kb} KiB)")
+    check(morvish.label_text() == config.LABEL_CANNOT_SEE, f"the label reads {morvish.label_text()!r}")
+
+    full_size = (640, 620)
+    check(session.probe.move(game.hwnd, left, top, full_size), "cannot give the game window its full size")
+    wait_until(lambda: game.size() == full_size, 10, "the game window at its full size", interval=0.1)
+    game.wait_painted()
+    sent = press_home(session, game)
+    game.wait_solved(timeout=60)
+    cleared = game.wait_settled()
+    judged = check_game_cleared(cleared, predicted)
+    morvish.wait_label(config.LABEL_HOME, "after Home cleared the full-size game")
+    report(f"seed {seed}, window {width} x {height}: {presses} presses said {config.LABEL_CANNOT_SEE!r} and "
+           f"posted no click; resident size after the first press {first_kb} KiB, final {final_kb} KiB "
+           f"(growth {final_kb - first_kb} KiB); at {full_size[0]} x {full_size[1]} Home removed "
+           f"{judged.removed_pairs} pairs, first click {cleared.clicks[0].ms - sent} ms after Home")

@@ -59,8 +59,11 @@ def home_without_game_window(session):
     sentinel_xid = None if session.desktop else session.x.wait_window("^e2e sentinel$")
     morvish = start_morvish(session)
 
-    # No window titled like the game: the read fails and the clicks go to a handle of no window.
+    # No window titled like the game: the label says so (Home arrived and was answered), and
+    # nothing is clicked anywhere.
     press_home(session, focus_xid=sentinel_xid)
+    morvish.wait_label(config.LABEL_NO_GAME, "after Home without a game window")
+    picture = morvish.keep_label_picture("label-no-game.png")
     session.probe.wait_answers(morvish.hwnd)
     check(morvish.alive(), "Morvish ended after Home without a game window")
 
@@ -68,6 +71,7 @@ def home_without_game_window(session):
     press_home(session, game)
     game.wait_solved(timeout=60)
     check_game_cleared(game.wait_settled(), predicted)
+    morvish.wait_label(config.LABEL_HOME, "after Home cleared the game")
 
     # The sentinel handles its close request only after every message posted to it before.
     check(session.probe.post(sentinel_hwnd, 0x0010), "cannot ask the sentinel to close")
@@ -75,6 +79,8 @@ def home_without_game_window(session):
     stray = [line for line in sentinel_log.read_text().splitlines() if " mouse " in line]
     check(not stray, f"mouse messages reached the sentinel windows: {stray[:5]}")
     check(morvish.alive(), "Morvish ended during the run")
+    report(f"no game: the label read {config.LABEL_NO_GAME!r} ({picture}); then a game was cleared and the "
+           f"label read {config.LABEL_HOME!r} again; no mouse message reached the sentinel")
 
 
 def _ready_line(path):

@@ -1,6 +1,7 @@
 """What a user's desktop does to Morvish beyond the game itself: the game minimised when Home is
 pressed, a system that is not set to Simplified Chinese, the notification area losing its icons,
 a log-off, and Home already taken by another program. Each must leave the user in control."""
+from morvish_e2e import config
 from morvish_e2e.registry import case, check, report
 from morvish_e2e.steps import press_home, start_clearable_game, start_morvish
 from morvish_e2e.waiting import wait_until
@@ -12,20 +13,19 @@ from .window import tray_menu, wait_hidden, wait_shown
 WM_CLOSE, WM_QUERYENDSESSION, WM_ENDSESSION = 0x0010, 0x0011, 0x0016
 ENDSESSION_LOGOFF = 0x80000000
 TRAY_ICON_ID = 100
-LABEL_ID = 1004
-
-HOME_TEXT = "在游戏中按Home键瞬连"
-HOME_TAKEN_TEXT = "Home键已被其他程序占用，无法瞬连"
 
 
-def home_on_minimised_game(session, morvish, game):
-    """Home with the game minimised: Morvish stays up, shows no box, and no click reaches the game.
-    On a bare screen the key goes to Morvish's own window, the only one mapped for the hotkey to
-    need."""
+def home_on_minimised_game(session, morvish, game, picture=None):
+    """Home with the game minimised: the label says the board cannot be seen (which also shows
+    that Home arrived), Morvish stays up, shows no box, and no click reaches the game. On a bare
+    screen the key goes to Morvish's own window, the only one mapped for the hotkey to need."""
     size = game.minimise()
     check(session.probe.state(game.hwnd)["window"]["visible"], "a minimised game is still a visible window")
     clicks_before = len(game.game().clicks)
     press_home(session, focus_xid=morvish.xid)
+    morvish.wait_label(config.LABEL_CANNOT_SEE, "after Home on the minimised game")
+    if picture:
+        report(f"the label's longest text as shown: {morvish.keep_label_picture(picture)}")
     settle(session, morvish)
     played = game.wait_settled(quiet=2.0)
     check(len(played.clicks) == clicks_before,
@@ -38,22 +38,27 @@ def home_on_minimised_game(session, morvish, game):
 @case(time_limit=540)
 def minimised_game_gets_no_clicks(session):
     """A minimised game is still a visible window, but its capture is a caption strip, not a board.
-    Home must post nothing, before and after the empty-cell template has been learnt, and the
-    restored game must be cleared by the next Home as if nothing had happened."""
+    Home must post nothing and say why, before and after the empty-cell template has been learnt;
+    the restored game must be cleared by the next Home as if nothing had happened, and the label
+    say again what Home does."""
     morvish = start_morvish(session)
     for round_, when in enumerate(("before any board was read", "after a board was read"), start=1):
         game, predicted, seed = start_clearable_game(session, SEEDS, types=24, tiles=176)
-        size = home_on_minimised_game(session, morvish, game)
+        size = home_on_minimised_game(session, morvish, game, picture="label-cannot-see.png" if round_ == 1 else None)
 
         game.restore()
         press_home(session, game)
         game.wait_solved(timeout=60)
         judged = check_game_cleared(game.wait_settled(), predicted)
+        morvish.wait_label(config.LABEL_HOME, "after Home cleared the restored game")
         report(f"round {round_} ({when}), seed {seed}: minimised game {size[0]} x {size[1]}: Home posted no "
-               f"click; restored: Home removed {judged.removed_pairs} pairs, cleared")
+               f"click, the label said {config.LABEL_CANNOT_SEE!r}; restored: Home removed "
+               f"{judged.removed_pairs} pairs, cleared, the label back to {config.LABEL_HOME!r}")
         game.close()
     settle(session, morvish)
     check(morvish.alive() and morvish.error_box() is None, "Morvish is not healthy at the end")
+    pictures = morvish.keep_label_pictures_of([config.LABEL_ELEVATED, config.LABEL_NOT_RESPONDING])
+    report(f"the label set from outside to the texts Wine cannot bring about: {', '.join(map(str, pictures))}")
 
 
 def game_found_under(session, code_page):
@@ -133,13 +138,6 @@ def log_off_is_not_blocked(session):
            f"session end: exit code {code}, icon removed")
 
 
-def label_text(session, morvish):
-    """The text of the label 标签1 (control 1004)."""
-    labels = [c["text"] for c in session.probe.children(morvish.hwnd) if c["id"] == LABEL_ID]
-    check(len(labels) == 1, f"expected one label in Morvish's window, found {labels}")
-    return labels[0]
-
-
 @case(time_limit=540)
 def second_copy_says_home_is_taken(session):
     """The second copy cannot have Home and says so; the first copy's label is unchanged and Home
@@ -147,9 +145,9 @@ def second_copy_says_home_is_taken(session):
     first = start_morvish(session)
     second = start_second_copy(session, first)
     settle(session, second)
-    first_text, second_text = label_text(session, first), label_text(session, second)
-    check(first_text == HOME_TEXT, f"the first copy's label reads {first_text!r}")
-    check(second_text == HOME_TAKEN_TEXT, f"the second copy's label reads {second_text!r}")
+    first_text, second_text = first.label_text(), second.label_text()
+    check(first_text == config.LABEL_HOME, f"the first copy's label reads {first_text!r}")
+    check(second_text == config.LABEL_HOME_TAKEN, f"the second copy's label reads {second_text!r}")
 
     game, predicted, seed = start_clearable_game(session, SEEDS, types=24, tiles=176)
     press_home(session, game)

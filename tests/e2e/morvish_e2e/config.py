@@ -11,6 +11,9 @@ MORVISH_E2E_TMP         prefix of temporary directories (default: /tmp/morvish-e
 MORVISH_E2E_KEEP        1: keep temporary directories (logs, screenshots) after the run
 MORVISH_E2E_DESKTOP     0: run on a bare X screen instead of Wine's virtual desktop (default 1)
 MORVISH_E2E_FRAMELESS   1: start the practice game frameless instead of framed (default 0)
+MORVISH_E2E_CAPTION     Wine's caption height in pixels, set in each prefix before its first program
+                        starts: 22 puts a fixed frame's client area at (3, 26) from the window's corner,
+                        as Windows 8-11 do; 26 at (3, 30). Unset: Wine's own, (3, 22).
 """
 import os
 from pathlib import Path
@@ -30,6 +33,11 @@ KEEP_TEMP = os.environ.get("MORVISH_E2E_KEEP", "0") == "1"
 # a bare screen has none of them (then the tray is wmdocker's).
 VIRTUAL_DESKTOP = os.environ.get("MORVISH_E2E_DESKTOP", "1") != "0"
 GAME_FRAMELESS = os.environ.get("MORVISH_E2E_FRAMELESS", "0") == "1"
+CAPTION_PX = int(os.environ["MORVISH_E2E_CAPTION"]) if os.environ.get("MORVISH_E2E_CAPTION") else None
+# Wine keeps the caption height in negative twips, 15 to the pixel; its fixed frame is 3 px wide
+# and lies 4 px taller than the caption above the client area.
+CAPTION_TWIPS_PER_PX = -15
+FIXED_FRAME = (3, CAPTION_PX + 4) if CAPTION_PX else (3, 22)
 
 
 def display_numbers():
@@ -56,8 +64,22 @@ MORVISH_EXE = "Morvish.exe"
 MORVISH_TITLE = "Zeredire4.6"
 GAME_EXE = "PracticeGame.exe"
 GAME_TITLE = "连连看角色"
+# The same game built as a non-Unicode program: its title is GBK bytes, which read as something
+# else under any other code page, so the harness knows its window by the process that owns it.
+GAME_ANSI_EXE = "PracticeGameAnsi.exe"
 PROBE_EXE = "e2e_probe.exe"
 SHIPPED_FILES = ("Morvish.exe", "SkinH_EL.dll", "china.she")
+
+# Morvish's label (control 1004): what it says when Home has nothing to report, and why a Home
+# did nothing or what it left.
+LABEL_ID = 1004
+LABEL_HOME = "在游戏中按Home键瞬连"
+LABEL_HOME_TAKEN = "Home键已被其他程序占用，无法瞬连"
+LABEL_NO_GAME = "没有找到游戏窗口"
+LABEL_CANNOT_SEE = "看不到牌面，请让游戏窗口完整显示"
+LABEL_STUCK = "还剩{}张牌连不上"
+LABEL_ELEVATED = "游戏权限更高，请以管理员身份运行本程序"
+LABEL_NOT_RESPONDING = "游戏没有响应，请稍后再按Home"
 
 # The composed text of the fatal-error box for a missing skin engine.
 MISSING_SKIN_MESSAGE = ("运行时出错!\r\n\r\n错误信息：无法找到指定DLL库文件“SkinH_EL.dll”"

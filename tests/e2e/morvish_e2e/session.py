@@ -112,6 +112,8 @@ class Session:
             self.prefix.env.update({"LANG": self.locale, "LC_ALL": self.locale})
         self._stack.callback(self._end_programs)
         self.prefix.prepare(template=state and state["template"])
+        if config.CAPTION_PX:
+            self.prefix.set_caption_height(config.CAPTION_PX)
         if self.want_tray and not config.VIRTUAL_DESKTOP:
             self.tray = Tray(self.x, self.dir)
             self._stack.callback(self.tray.stop)
@@ -135,6 +137,18 @@ class Session:
         process = self.prefix.start(exe, args, cwd=cwd, log_path=self.dir / (log_name or Path(exe).stem + ".out"))
         self.processes.append(process)
         return process
+
+    def keep_picture(self, name, crop=None):
+        """A screenshot that the case keeps whatever its outcome: in the session's directory, and
+        beside the failures' artifacts when the run has them. Returns where it is kept."""
+        path = self.dir / name
+        self.x.screenshot(path, crop=crop)
+        if not self.artifacts:
+            return path
+        target = Path(self.artifacts) / self.name
+        target.mkdir(parents=True, exist_ok=True)
+        shutil.copy2(path, target / name)
+        return target / name
 
     def _end_programs(self):
         self.prefix.shut_down()

@@ -19,7 +19,7 @@ GAME_POSITION = (1240, 60)
 MORVISH_TITLE_RE = "^" + re.escape(config.MORVISH_TITLE) + "$"
 WM_SYSCOMMAND, SC_MINIMIZE, SC_RESTORE = 0x0112, 0xF020, 0xF120
 MINIMISED_WIDTH = 300  # wider than a minimised caption strip (160), narrower than any board window
-CAPTION_HEIGHT = 22  # a captioned window's client area starts this far below its top edge
+CAPTION_HEIGHT = config.FIXED_FRAME[1]  # a captioned window's client area starts this far below its top edge
 
 
 def window_rect(session, hwnd):
@@ -80,6 +80,52 @@ class Morvish:
     def rect(self):
         return window_rect(self.session, self.hwnd)
 
+    def label(self):
+        """The label 标签1 (control 1004): its text and screen rectangle."""
+        labels = [c for c in self.session.probe.children(self.hwnd) if c["id"] == config.LABEL_ID]
+        if len(labels) != 1:
+            raise E2EFailure(f"expected one label in Morvish's window, found {labels}")
+        return labels[0]
+
+    def label_text(self):
+        return self.label()["text"]
+
+    def wait_label(self, text, what, timeout=20):
+        """Waits until the label reads `text`: the sign that Home arrived and was answered."""
+        seen = []
+
+        def reads():
+            seen.append(self.label_text())
+            return seen[-1] == text
+
+        try:
+            wait_until(reads, timeout, f"the label to read {text!r} {what}", interval=0.1)
+        except E2EFailure as failure:
+            raise E2EFailure(f"{failure}; it reads {seen[-1]!r}") from None
+
+    def keep_label_picture(self, name):
+        """A picture of the label as it reads now (for a look at whether its text fits its two
+        lines); returns where it is kept."""
+        left, top, right, bottom = self.label()["rect"]
+        margin = 4
+        return self.session.keep_picture(name, crop=area_of((left - margin, top - margin, right + margin,
+                                                             bottom + margin)))
+
+    def keep_label_pictures_of(self, texts):
+        """Pictures of the label showing texts that no run here can make it say (Wine delivers
+        posts to an elevated game, and no queue fills up): each text is set from outside, the
+        label's own text put back afterwards. Pictures only, for a look at the fit; returns
+        where they are kept."""
+        own = self.label()
+        kept = []
+        for number, text in enumerate(texts, start=1):
+            if not self.session.probe.set_text(own["hwnd"], text):
+                raise E2EFailure(f"cannot set the label's text to {text!r}")
+            wait_until(lambda: self.label_text() == text, 10, f"the label to read {text!r}", interval=0.1)
+            kept.append(self.keep_label_picture(f"label-set-{number}.png"))
+        self.session.probe.set_text(own["hwnd"], own["text"])
+        return kept
+
 
 def start_morvish(session, cwd=None, program=None):
     program = Path(program or session.program)
@@ -101,6 +147,11 @@ def start_morvish(session, cwd=None, program=None):
 class PracticeGame:
     def __init__(self, session, process, log_path, xid, hwnd):
         self.session, self.process, self.log_path, self.xid, self.hwnd = session, process, log_path, xid, hwnd
+        self.title = None  # as Windows gives it back in UTF-16
+
+    def frame(self):
+        """Where the client area starts from the window's corner: (left, top)."""
+        return tuple(self.session.probe.state(self.hwnd)["window"]["client"])
 
     def rect(self):
         return window_rect(self.session, self.hwnd)
@@ -170,12 +221,15 @@ class PracticeGame:
 
 
 def start_game(session, seed=None, types=None, tiles=None, board=None, position=GAME_POSITION, size=None,
-               frameless=None):
-    """Starts PracticeGame.exe with a log and waits until its board is up and logged."""
+               frameless=None, exe=config.GAME_EXE):
+    """Starts the practice game (`exe`: PracticeGame.exe, or its non-Unicode build) with a log and
+    waits until its board is up and logged. Its window is the new visible one of its process:
+    the title is checked only where it can be read back (the Unicode build)."""
     number = len(list(session.dir.glob("game-*.log"))) + 1
     log_path = session.dir / f"game-{number}.log"
     args = ["--log", win_path(log_path), "--pos", *position]
-    if config.GAME_FRAMELESS if frameless is None else frameless:
+    frameless = config.GAME_FRAMELESS if frameless is None else frameless
+    if frameless:
         args += ["--frameless"]
     if seed is not None:
         args += ["--seed", seed]
@@ -189,21 +243,38 @@ def start_game(session, seed=None, types=None, tiles=None, board=None, position=
         board_path = session.dir / f"board-{number}.txt"
         board_path.write_text(board_text(board))
         args += ["--board", win_path(board_path)]
-    older = {w["hwnd"] for w in session.probe.windows(exe=config.GAME_EXE)}
-    process = session.start(config.TOOLS / config.GAME_EXE, args, log_name=f"game-{number}.out")
+    program = config.TOOLS / exe
+    if not program.exists():
+        raise E2EFailure(f"{program} is missing (run scripts/build)")
+    unicode_title = exe == config.GAME_EXE
+    older = {w["hwnd"] for w in session.probe.windows(exe=exe)}
+    process = session.start(program, args, log_name=f"game-{number}.out")
 
     def up():
         if not process.alive():
             raise E2EFailure(f"the practice game ended at start with exit code {process.popen.returncode}")
-        found = session.probe.windows(exe=config.GAME_EXE, title_has=config.GAME_TITLE, visible=True)
-        return next((w["hwnd"] for w in found if w["hwnd"] not in older), None)
+        found = session.probe.windows(exe=exe, title_has=config.GAME_TITLE if unicode_title else None, visible=True)
+        return next((w for w in found if w["hwnd"] not in older), None)
 
-    hwnd = wait_until(up, 60, "the practice game's window", interval=0.2)
-    xid = wait_until(lambda: x_window_of(session, process.popen.pid, config.GAME_TITLE), 30,
-                     "the practice game's X window")
+    window = wait_until(up, 60, "the practice game's window", interval=0.2)
+    hwnd = window["hwnd"]
+    if config.CAPTION_PX and not frameless:
+        check_frame(session, hwnd, config.FIXED_FRAME)
+    xid = wait_until(lambda: x_window_of(session, process.popen.pid, config.GAME_TITLE if unicode_title else "."),
+                     30, "the practice game's X window")
     game = PracticeGame(session, process, log_path, xid, hwnd)
+    game.title = window["title"]
     wait_until(game.game, 10, "the game's starting board in its log")
     return game
+
+
+def check_frame(session, hwnd, expected):
+    """The window's client area starts where the caption height set for this run puts it: without
+    that, a run meant for a taller caption would prove nothing."""
+    frame = tuple(session.probe.state(hwnd)["window"]["client"])
+    if frame != tuple(expected):
+        raise E2EFailure(f"the game's client area starts at {frame} from its corner, not at {tuple(expected)} "
+                         f"(caption height {config.CAPTION_PX} px)")
 
 
 def press_home(session, front=None, focus_xid=None):

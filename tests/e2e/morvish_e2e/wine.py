@@ -60,6 +60,14 @@ class Prefix:
         self.add_caption_font()
         self.shut_down()
 
+    def set_caption_height(self, pixels):
+        """Wine's caption height, as a theme or a Windows version other than the classic one sets
+        it. Programs read it when they start, so this runs before any of them; the prefix's
+        wineserver is then stopped so that the setting is on disk for the next start."""
+        self.run_quietly(["reg", "add", r"HKCU\Control Panel\Desktop\WindowMetrics", "/v", "CaptionHeight",
+                          "/t", "REG_SZ", "/d", str(pixels * config.CAPTION_TWIPS_PER_PX), "/f"])
+        self.shut_down()
+
     def add_caption_font(self):
         """Wine draws caption buttons with Marlett's glyphs and shows plain letters without it.
         Debian's fonts-wine has it, but this Wine does not look in that package's directory:
@@ -202,6 +210,27 @@ class Probe:
     def wait_answers(self, hwnd, timeout=20):
         """Waits until the window's thread handles messages again (hiding stalls it for ~2 s)."""
         wait_until(lambda: self.answers(hwnd), timeout, f"window {hwnd} to answer messages", interval=0.1)
+
+    def move(self, hwnd, left, top, size=()):
+        """SetWindowPos from outside: the window's corner to (left, top), and its size to `size`
+        (width, height) when given."""
+        return self._run("move", hwnd, left, top, *size)[0] == 0
+
+    def set_text(self, hwnd, text):
+        return self._run("settext", hwnd, text)[0] == 0
+
+    def start_cover(self, log_path, area):
+        """A plain topmost window over the (x, y, width, height) part of the screen; returns the
+        process and the window's handle once it is up."""
+        process = self.prefix.start(self.exe, ["cover", *area], log_path=log_path)
+
+        def ready():
+            if not process.alive():
+                raise E2EFailure(f"the cover ended with exit code {process.popen.returncode}")
+            lines = Path(log_path).read_text().split() if Path(log_path).exists() else []
+            return int(lines[1]) if len(lines) >= 2 and lines[0] == "ready" else None
+
+        return process, wait_until(ready, 30, "the cover window", interval=0.1)
 
     def start_sentinel(self, log_path, left, top):
         return self.prefix.start(self.exe, ["sentinel", win_path(log_path), left, top],

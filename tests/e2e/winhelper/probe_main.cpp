@@ -5,7 +5,8 @@
 //                                             handle of the topmost match; exit 1 if none
 //   dialog --exe NAME                         the #32770 box of that program as JSON:
 //                                             caption, static texts, buttons; exit 1 if none
-//   children HWND                             the window's controls, one JSON object a line: id, class, text
+//   children HWND                             the window's controls, one JSON object a line: hwnd, id, class, text,
+//                                             rect (screen)
 //   state HWND                                exists, visible, foreground, rect as JSON
 //   foreground                                the foreground window as JSON (null if none)
 //   post HWND MESSAGE WPARAM LPARAM           PostMessageW; exit 1 if it failed
@@ -18,6 +19,10 @@
 //   codepage                                  the system's ANSI code page (GetACP)
 //   clicks HWND X Y [X Y ...]                 left clicks posted the way Morvish posts them
 //   sentinel LOGFILE [LEFT TOP]               decoy windows logging mouse messages
+//   cover LEFT TOP WIDTH HEIGHT               a plain topmost window over that part of the screen;
+//                                             prints "ready HWND", runs until closed
+//   move HWND LEFT TOP [WIDTH HEIGHT]         moves a window, and sizes it when given (stacking kept)
+//   settext HWND TEXT                         WM_SETTEXT sent to a window or control; exit 1 if refused
 //
 // Numbers may be decimal or 0x hexadecimal; handles are printed in decimal.
 #include <windows.h>
@@ -26,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "probe_cover.h"
 #include "probe_sentinel.h"
 #include "probe_text.h"
 #include "probe_windows.h"
@@ -114,8 +120,9 @@ int describeDialog(const Filter& owner) {
 
 int listChildren(HWND window) {
     for (const ChildRecord& child : childWindows(window)) {
-        writeOut("{\"id\":" + std::to_string(child.controlId) + ",\"class\":" + jsonString(child.className) +
-                 ",\"text\":" + jsonString(child.text) + "}\n");
+        writeOut("{\"hwnd\":" + std::to_string(reinterpret_cast<std::intptr_t>(child.handle)) +
+                 ",\"id\":" + std::to_string(child.controlId) + ",\"class\":" + jsonString(child.className) +
+                 ",\"text\":" + jsonString(child.text) + ",\"rect\":" + rectJson(child.rect) + "}\n");
     }
     return kFound;
 }
@@ -199,9 +206,28 @@ int removeTrayIcon(HWND window, long long id) {
     return Shell_NotifyIconW(NIM_DELETE, &data) ? kFound : kNotFound;
 }
 
+int moveWindow(const std::vector<std::wstring>& args) {
+    HWND window = nullptr;
+    long long left = 0, top = 0, width = 0, height = 0;
+    if (!readHandle(args[2], window) || !parseNumber(args[3], left) || !parseNumber(args[4], top)) return kUsage;
+    const bool sized = args.size() == 7;
+    if (sized && (!parseNumber(args[5], width) || !parseNumber(args[6], height))) return kUsage;
+    const BOOL moved = SetWindowPos(window, nullptr, static_cast<int>(left), static_cast<int>(top),
+                                    static_cast<int>(width), static_cast<int>(height),
+                                    (sized ? 0 : SWP_NOSIZE) | SWP_NOZORDER | SWP_NOACTIVATE);
+    return moved ? kFound : kNotFound;
+}
+
+int setText(HWND window, const std::wstring& text) {
+    DWORD_PTR result = 0;
+    const LRESULT answered = SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                                                 SMTO_ABORTIFHUNG, 5000, &result);
+    return answered && result ? kFound : kNotFound;
+}
+
 int usage() {
     writeOut("usage: e2e_probe windows|find|dialog|children|state|foreground|post|clicks|ping|send|register|untray|codepage|"
-             "sentinel ...\n");
+             "sentinel|cover|move|settext ...\n");
     return kUsage;
 }
 
@@ -240,5 +266,16 @@ int wmain(int argc, wchar_t** argv) {
         if (args.size() == 5 && (!parseNumber(args[3], left) || !parseNumber(args[4], top))) return usage();
         return runSentinel(args[2], static_cast<int>(left), static_cast<int>(top));
     }
+    if (command == L"cover" && args.size() == 6) {
+        long long left = 0, top = 0, width = 0, height = 0;
+        if (!parseNumber(args[2], left) || !parseNumber(args[3], top) || !parseNumber(args[4], width) ||
+            !parseNumber(args[5], height)) {
+            return usage();
+        }
+        return runCover(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
+                        static_cast<int>(height));
+    }
+    if (command == L"move" && (args.size() == 5 || args.size() == 7)) return moveWindow(args);
+    if (command == L"settext" && args.size() == 4 && readHandle(args[2], window)) return setText(window, args[3]);
     return usage();
 }

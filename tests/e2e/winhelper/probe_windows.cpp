@@ -59,6 +59,7 @@ WindowRecord describeWindow(HWND window) {
     record.title = windowText(window);
     record.visible = IsWindowVisible(window) != FALSE;
     GetWindowRect(window, &record.rect);
+    ClientToScreen(window, &record.clientOrigin);
     return record;
 }
 
@@ -81,9 +82,16 @@ std::vector<ChildRecord> childWindows(HWND parent) {
     EnumChildWindows(parent, collectChild, reinterpret_cast<LPARAM>(&handles));
     std::vector<ChildRecord> children;
     for (HWND handle : handles) {
-        children.push_back({handle, GetDlgCtrlID(handle), className(handle), windowText(handle)});
+        ChildRecord child{handle, GetDlgCtrlID(handle), className(handle), windowText(handle)};
+        GetWindowRect(handle, &child.rect);
+        children.push_back(child);
     }
     return children;
+}
+
+std::string rectJson(const RECT& r) {
+    return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + "]";
 }
 
 std::string windowJson(const WindowRecord& record) {
@@ -91,7 +99,7 @@ std::string windowJson(const WindowRecord& record) {
     return "{\"hwnd\":" + std::to_string(reinterpret_cast<std::intptr_t>(record.handle)) +
            ",\"pid\":" + std::to_string(record.processId) + ",\"exe\":" + jsonString(record.exeName) +
            ",\"class\":" + jsonString(record.className) + ",\"title\":" + jsonString(record.title) +
-           ",\"visible\":" + (record.visible ? "true" : "false") + ",\"rect\":[" + std::to_string(r.left) +
-           "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom) +
-           "]}";
+           ",\"visible\":" + (record.visible ? "true" : "false") + ",\"rect\":" + rectJson(r) +
+           ",\"client\":[" + std::to_string(record.clientOrigin.x - r.left) + "," +
+           std::to_string(record.clientOrigin.y - r.top) + "]}";
 }

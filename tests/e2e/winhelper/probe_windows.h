@@ -15,6 +15,7 @@ struct WindowRecord {
     std::wstring title;
     bool visible = false;
     RECT rect{};
+    POINT clientOrigin{};  // the client area's top-left, in screen coordinates
 };
 
 struct ChildRecord {
@@ -22,6 +23,7 @@ struct ChildRecord {
     int controlId = 0;
     std::wstring className;
     std::wstring text;
+    RECT rect{};
 };
 
 // Every top-level window, hidden ones included, topmost first.
@@ -35,5 +37,9 @@ std::vector<ChildRecord> childWindows(HWND parent);
 std::wstring windowText(HWND window);
 bool sameText(const std::wstring& a, const std::wstring& b);  // case-insensitive
 
-// One line of JSON: handle, pid, exe, class, title, visible, rect.
+// One line of JSON: handle, pid, exe, class, title, visible, rect, client (the client origin's
+// offset from the window's top-left: the frame's left and top).
 std::string windowJson(const WindowRecord& record);
+
+// [left,top,right,bottom]
+std::string rectJson(const RECT& rect);
