@@ -66,8 +66,6 @@ std::intptr_t feedbackLabelMessage(ProcessState& state, WindowHandle window, std
 
 namespace {
 
-constexpr WindowHandle kNoWindow = -1;  // the finder found no game
-
 WindowHandle findGameWindow(Platform& platform) {
     // The literal-steps baseline finds the game as first written: ANSI titles
     // and the process snapshot that goes with a window search.

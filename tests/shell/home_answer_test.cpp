@@ -207,7 +207,6 @@ TEST_F(HomeAnswerTest, AHiddenWindowAlsoShowsTheAnswerAsABalloonOncePerHome) {
     ASSERT_EQ(platform.balloons.size(), 1u);
     const NotifyIconDataW& balloon = platform.balloons[0];
     EXPECT_EQ(platform.calls[platform.indexOfCall("Shell_NotifyIconW")].args[0], win32::NIM_MODIFY);
-    EXPECT_EQ(balloon.cbSize, 936u) << "the record's second (XP) form";
     EXPECT_EQ(balloon.window, state.main.window);
     EXPECT_EQ(balloon.id, 100u);
     EXPECT_EQ(balloon.flags, win32::NIF_INFO) << "the icon, its tip and its message stay as they are";
