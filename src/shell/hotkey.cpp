@@ -5,6 +5,7 @@
 #include "platform/literal_steps.h"
 #include "reader/tile_reader.h"
 #include "shell/home_answer.h"
+#include "shell/home_watch.h"
 #include "solver/burst.h"
 
 namespace morvish {
@@ -82,6 +83,7 @@ void onHotkey(ProcessState& state, std::int32_t id, std::intptr_t /*extra*/) {
     state.solver.targetWindow = findGameWindow(platform);
     const BoardRead read = readBoard(platform, state.reader, state.solver, state.solver.targetWindow);
     if (id != state.hotkeyId) return;
+    stopWatch(state);  // a new Home starts afresh
     const bool burstStarts = state.solver.burstTimer.period == 0;
     armBurstTimer(platform, state.solver);
     if (state.solver.targetWindow == kNoWindow) {
@@ -90,6 +92,7 @@ void onHotkey(ProcessState& state, std::int32_t id, std::intptr_t /*extra*/) {
         answerHomeWithProblem(state, kNoBoardText);
     } else {
         state.main.homeAwaitsBurstEnd = true;
+        noteHomeBurstStarted(state);
     }
     // A new burst's first tick runs now instead of at the timer's first
     // WM_TIMER, about 10 ms later: the same passes on the same board, so the

@@ -75,7 +75,7 @@ public:
         feedbackLabelProcedure(state, state.main.label, kHotkeyFeedbackMessage, kHome, 0);
         for (int ticks = 0; platform.timerRunning(state.solver.burstTimer.window, kBurstTimerId); ++ticks) {
             ASSERT_LT(ticks, kTickLimit) << "the burst does not stop";
-            onTimerWindowTick(state);
+            onTimerWindowTick(state, kBurstTimerId);
         }
     }
 

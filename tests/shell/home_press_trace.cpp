@@ -119,7 +119,7 @@ public:
                 std::cout << "the burst does not stop\n";
                 return;
             }
-            onTimerWindowTick(state);
+            onTimerWindowTick(state, kBurstTimerId);
             ++callsLeftOut.timerTicks;
         }
     }

@@ -1,0 +1,164 @@
+#include "shell/home_watch.h"
+
+#include <map>
+
+#include "gamewin/window_finder.h"
+#include "reader/tile_reader.h"
+#include "shell/home_answer.h"
+#include "solver/burst.h"
+#include "solver/pair_finder.h"
+
+namespace morvish {
+
+namespace {
+
+// The 209 samples of the board's last read, in flat-index order, into `out`
+// (whose storage is reused from read to read).
+void copySamples(const Board& board, std::vector<TileImage>& out) {
+    out.resize(kCellCount);
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        const std::optional<TileImage>& image = board.cell(index).image;
+        if (image) {
+            out[static_cast<std::size_t>(index - 1)].assign(image->begin(), image->end());
+        } else {
+            out[static_cast<std::size_t>(index - 1)].clear();
+        }
+    }
+}
+
+bool sameSamples(const Board& board, const std::vector<TileImage>& samples) {
+    if (samples.size() != static_cast<std::size_t>(kCellCount)) return false;
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        const std::optional<TileImage>& image = board.cell(index).image;
+        const TileImage& other = samples[static_cast<std::size_t>(index - 1)];
+        if (image ? *image != other : !other.empty()) return false;
+    }
+    return true;
+}
+
+bool hasHiddenCell(const Board& board) {
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        if (board.cell(index).typeId == kHiddenCell) return true;
+    }
+    return false;
+}
+
+// A board is dealt in pairs: a kind seen an odd number of times is a picture
+// the game has drawn over (a selected tile, a sparkle, a combo text, a cover).
+bool everyKindEven(const Board& board) {
+    std::map<std::int32_t, std::int32_t> counts;
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        const std::int32_t type = board.cell(index).typeId;
+        if (type > 0) counts[type] += 1;
+    }
+    for (const auto& [type, count] : counts) {
+        if (count % 2 != 0) return false;
+    }
+    return true;
+}
+
+bool clean(const Board& board) { return !hasHiddenCell(board) && everyKindEven(board); }
+
+bool hasLinkablePair(const Board& board) {
+    CellPos first{};
+    CellPos second{};
+    return PairFinder(board).findPair(first, second);
+}
+
+void killWatchTimer(ProcessState& state) {
+    if (!state.watch.watching) return;
+    state.watch.watching = false;
+    state.platform.killTimer(state.solver.burstTimer.window, kWatchTimerId);
+}
+
+// The Home ends with `text` on the label; the instruction when the board is clear.
+void endHome(ProcessState& state, const std::u16string& text) {
+    killWatchTimer(state);
+    if (text == kInstructionText) {
+        state.main.homeAwaitsBurstEnd = false;
+        setLabelText(state, text);
+    } else {
+        answerHomeWithProblem(state, text);
+    }
+}
+
+// What the Home says when it stops without a settled answer, from its last read.
+std::u16string answerFromLastRead(const ProcessState& state) {
+    const Board& board = *state.solver.board;
+    if (state.watch.lastBurstClicked && !state.watch.pictureChanged) return kGameNotRespondingText;
+    if (hasHiddenCell(board)) return kNoBoardText;
+    if (boardCleared(board)) return kInstructionText;
+    return stuckText(tilesLeft(board));
+}
+
+// A settled board with a pair: a new burst of the same Home, its first tick at once.
+void startNextBurst(ProcessState& state) {
+    killWatchTimer(state);
+    state.watch.bursts += 1;
+    noteHomeBurstStarted(state);
+    armBurstTimer(state.platform, state.solver);
+    answerBurstOutcome(state, runBurstTick(state.platform, state.solver));
+}
+
+}  // namespace
+
+bool boardCleared(const Board& board) { return tilesLeft(board) == 0 && !hasHiddenCell(board); }
+
+void noteHomeBurstStarted(ProcessState& state) {
+    HomeWatch& watch = state.watch;
+    if (watch.bursts == 0) watch.bursts = 1;
+    watch.tilesAtBurstStart = state.solver.board ? tilesLeft(*state.solver.board) : 0;
+    if (state.solver.board) copySamples(*state.solver.board, watch.burstStart);
+    watch.previous.clear();
+    watch.reads = 0;
+    watch.pictureChanged = false;
+}
+
+void startWatch(ProcessState& state) {
+    HomeWatch& watch = state.watch;
+    watch.lastBurstClicked = state.solver.board && tilesLeft(*state.solver.board) < watch.tilesAtBurstStart;
+    watch.previous.clear();
+    watch.reads = 0;
+    watch.pictureChanged = false;
+    if (watch.watching) return;
+    watch.watching = true;
+    state.platform.setTimer(state.solver.burstTimer.window, kWatchTimerId, kWatchPeriodMs);
+}
+
+void stopWatch(ProcessState& state) {
+    killWatchTimer(state);
+    state.watch.bursts = 0;
+}
+
+void onWatchTick(ProcessState& state) {
+    HomeWatch& watch = state.watch;
+    if (!watch.watching || !state.solver.board) return;
+    Platform& platform = state.platform;
+    const WindowHandle game = state.solver.targetWindow;
+    if (game == kNoWindow || !platform.isWindow(game)) return endHome(state, kNoGameText);
+    if (readBoard(platform, state.reader, state.solver, game) == BoardRead::NoBoard) {
+        return endHome(state, kNoBoardText);
+    }
+    watch.reads += 1;
+
+    const Board& board = *state.solver.board;
+    const bool asBefore = !watch.previous.empty() && sameSamples(board, watch.previous);
+    const bool asAtBurstStart = sameSamples(board, watch.burstStart);
+    if (!asAtBurstStart) watch.pictureChanged = true;
+    copySamples(board, watch.previous);
+    // A picture the game has not yet repainted after the burst's clicks is never played again.
+    const bool settled = asBefore && !(watch.lastBurstClicked && asAtBurstStart);
+
+    if (settled) {
+        if (boardCleared(board)) return endHome(state, kInstructionText);
+        if (hasLinkablePair(board)) {
+            if (watch.bursts < kBurstsPerHome) return startNextBurst(state);
+            return endHome(state, answerFromLastRead(state));
+        }
+        if (clean(board)) return endHome(state, stuckText(tilesLeft(board)));
+        // Not clean: a sparkle or a combo text passes; watch on.
+    }
+    if (watch.reads >= kWatchReadsPerBurst) endHome(state, answerFromLastRead(state));
+}
+
+}  // namespace morvish
