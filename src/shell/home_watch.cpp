@@ -26,14 +26,28 @@ void copySamples(const Board& board, std::vector<TileImage>& out) {
     }
 }
 
+bool sameSample(const Board& board, std::int32_t index, const std::vector<TileImage>& samples) {
+    const std::optional<TileImage>& image = board.cell(index).image;
+    const TileImage& other = samples[static_cast<std::size_t>(index - 1)];
+    return image ? *image == other : other.empty();
+}
+
 bool sameSamples(const Board& board, const std::vector<TileImage>& samples) {
     if (samples.size() != static_cast<std::size_t>(kCellCount)) return false;
     for (std::int32_t index = 1; index <= kCellCount; ++index) {
-        const std::optional<TileImage>& image = board.cell(index).image;
-        const TileImage& other = samples[static_cast<std::size_t>(index - 1)];
-        if (image ? *image != other : !other.empty()) return false;
+        if (!sameSample(board, index, samples)) return false;
     }
     return true;
+}
+
+// Whether the game has taken the burst's clicks: some clicked cell shows
+// something else than when the burst read it. A change elsewhere (a combo text
+// going, sparkles) says nothing about the clicks.
+bool clickedCellChanged(const Board& board, const HomeWatch& watch) {
+    for (std::int32_t index : watch.clickedCells) {
+        if (!sameSample(board, index, watch.burstStart)) return true;
+    }
+    return false;
 }
 
 bool hasHiddenCell(const Board& board) {
@@ -85,7 +99,7 @@ void endHome(ProcessState& state, const std::u16string& text) {
 // What the Home says when it stops without a settled answer, from its last read.
 std::u16string answerFromLastRead(const ProcessState& state) {
     const Board& board = *state.solver.board;
-    if (state.watch.lastBurstClicked && !state.watch.pictureChanged) return kGameNotRespondingText;
+    if (!state.watch.clickedCells.empty() && !state.watch.clicksTaken) return kGameNotRespondingText;
     if (hasHiddenCell(board)) return kNoBoardText;
     if (boardCleared(board)) return kInstructionText;
     return stuckText(tilesLeft(board));
@@ -107,19 +121,26 @@ bool boardCleared(const Board& board) { return tilesLeft(board) == 0 && !hasHidd
 void noteHomeBurstStarted(ProcessState& state) {
     HomeWatch& watch = state.watch;
     if (watch.bursts == 0) watch.bursts = 1;
-    watch.tilesAtBurstStart = state.solver.board ? tilesLeft(*state.solver.board) : 0;
-    if (state.solver.board) copySamples(*state.solver.board, watch.burstStart);
-    watch.previous.clear();
-    watch.reads = 0;
-    watch.pictureChanged = false;
+    watch.burstTiles.clear();
+    watch.clickedCells.clear();
+    if (!state.solver.board) return;
+    const Board& board = *state.solver.board;
+    copySamples(board, watch.burstStart);
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        if (board.cell(index).typeId > 0) watch.burstTiles.push_back(index);
+    }
 }
 
 void startWatch(ProcessState& state) {
     HomeWatch& watch = state.watch;
-    watch.lastBurstClicked = state.solver.board && tilesLeft(*state.solver.board) < watch.tilesAtBurstStart;
+    // The burst takes every pair it clicks as removed.
+    watch.clickedCells.clear();
+    for (std::int32_t index : watch.burstTiles) {
+        if (state.solver.board && state.solver.board->cell(index).typeId == 0) watch.clickedCells.push_back(index);
+    }
     watch.previous.clear();
     watch.reads = 0;
-    watch.pictureChanged = false;
+    watch.clicksTaken = false;
     if (watch.watching) return;
     watch.watching = true;
     state.platform.setTimer(state.solver.burstTimer.window, kWatchTimerId, kWatchPeriodMs);
@@ -143,11 +164,10 @@ void onWatchTick(ProcessState& state) {
 
     const Board& board = *state.solver.board;
     const bool asBefore = !watch.previous.empty() && sameSamples(board, watch.previous);
-    const bool asAtBurstStart = sameSamples(board, watch.burstStart);
-    if (!asAtBurstStart) watch.pictureChanged = true;
+    if (clickedCellChanged(board, watch)) watch.clicksTaken = true;
     copySamples(board, watch.previous);
     // A picture the game has not yet repainted after the burst's clicks is never played again.
-    const bool settled = asBefore && !(watch.lastBurstClicked && asAtBurstStart);
+    const bool settled = asBefore && (watch.clickedCells.empty() || watch.clicksTaken);
 
     if (settled) {
         if (boardCleared(board)) return endHome(state, kInstructionText);

@@ -61,9 +61,9 @@ struct HomeWatch {
     bool watching = false;                  // the watch timer runs
     std::int32_t bursts = 0;                // bursts of the current Home so far
     std::int32_t reads = 0;                 // watching reads since the last burst ended
-    std::int32_t tilesAtBurstStart = 0;     // the last burst's board, to tell whether it clicked
-    bool lastBurstClicked = false;
-    bool pictureChanged = false;            // some watching read differed from the last burst's read
+    std::vector<std::int32_t> burstTiles;   // flat indices of the tiles the last burst started with
+    std::vector<std::int32_t> clickedCells; // flat indices of the cells the last burst clicked
+    bool clicksTaken = false;               // some watching read showed a clicked cell changed
     std::vector<TileImage> burstStart;      // the samples the last burst started from
     std::vector<TileImage> previous;        // the samples of the last watching read; empty: none yet
 };

@@ -33,8 +33,11 @@ void FakeGame::advance(std::int64_t ms) {
     now_ += ms;
     if (!ignoresClicks_) {
         auto due = [&](const PendingClick& click) { return click.postedAt + clickDelayMs_ <= now_; };
+        int taken = 0;
         for (const PendingClick& click : pending_) {
-            if (due(click)) take(click.x, click.y);
+            if (!due(click)) continue;
+            if (!takesPerAdvance_ || taken < *takesPerAdvance_) take(click.x, click.y);
+            ++taken;
         }
         pending_.erase(std::remove_if(pending_.begin(), pending_.end(), due), pending_.end());
     }

@@ -33,6 +33,8 @@ public:
     void setClickDelay(std::int64_t ms) { clickDelayMs_ = ms; }
     // A game that never takes a click (hanging, or its input dropped).
     void ignoreClicks() { ignoresClicks_ = true; }
+    // A game that takes at most `clicks` of the clicks due at each advance() and loses the rest.
+    void takeAtMostPerAdvance(int clicks) { takesPerAdvance_ = clicks; }
     // Removals start their sparkles and combo runs, as the game does; off: a removed pair is panel at once.
     void showEffects(bool on) { showsEffects_ = on; }
 
@@ -71,6 +73,7 @@ private:
     std::int64_t now_ = 1000;
     std::int64_t clickDelayMs_ = 0;
     bool ignoresClicks_ = false;
+    std::optional<int> takesPerAdvance_;
     bool showsEffects_ = true;
     std::size_t postsSeen_ = 0;
     std::vector<PendingClick> pending_;
