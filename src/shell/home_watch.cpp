@@ -32,12 +32,27 @@ bool sameSample(const Board& board, std::int32_t index, const std::vector<TileIm
     return image ? *image == other : other.empty();
 }
 
-bool sameSamples(const Board& board, const std::vector<TileImage>& samples) {
-    if (samples.size() != static_cast<std::size_t>(kCellCount)) return false;
-    for (std::int32_t index = 1; index <= kCellCount; ++index) {
-        if (!sameSample(board, index, samples)) return false;
+// Whether the board's samples equal `kept`, the last read's; then `kept` takes
+// them. Only the samples that differ are copied: a settled picture costs a
+// comparison, no copy.
+bool keepSamples(const Board& board, std::vector<TileImage>& kept) {
+    if (kept.size() != static_cast<std::size_t>(kCellCount)) {
+        copySamples(board, kept);
+        return false;
     }
-    return true;
+    bool same = true;
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        if (sameSample(board, index, kept)) continue;
+        same = false;
+        const std::optional<TileImage>& image = board.cell(index).image;
+        TileImage& old = kept[static_cast<std::size_t>(index - 1)];
+        if (image) {
+            old.assign(image->begin(), image->end());
+        } else {
+            old.clear();
+        }
+    }
+    return same;
 }
 
 // Whether the game has taken the burst's clicks: some clicked cell shows
@@ -151,25 +166,31 @@ void stopWatch(ProcessState& state) {
     state.watch.bursts = 0;
 }
 
-void onWatchTick(ProcessState& state) {
+WatchRead readWhileWatching(ProcessState& state) {
     HomeWatch& watch = state.watch;
-    if (!watch.watching || !state.solver.board) return;
     Platform& platform = state.platform;
     const WindowHandle game = state.solver.targetWindow;
-    if (game == kNoWindow || !platform.isWindow(game)) return endHome(state, kNoGameText);
-    if (readBoard(platform, state.reader, state.solver, game) == BoardRead::NoBoard) {
-        return endHome(state, kNoBoardText);
-    }
+    if (game == kNoWindow || !platform.isWindow(game)) return WatchRead::NoGame;
+    if (readBoard(platform, state.reader, state.solver, game) == BoardRead::NoBoard) return WatchRead::NoBoard;
     watch.reads += 1;
 
     const Board& board = *state.solver.board;
-    const bool asBefore = !watch.previous.empty() && sameSamples(board, watch.previous);
+    const bool asBefore = keepSamples(board, watch.previous);
     if (clickedCellChanged(board, watch)) watch.clicksTaken = true;
-    copySamples(board, watch.previous);
     // A picture the game has not yet repainted after the burst's clicks is never played again.
     const bool settled = asBefore && (watch.clickedCells.empty() || watch.clicksTaken);
+    return settled ? WatchRead::Settled : WatchRead::Moving;
+}
 
-    if (settled) {
+void onWatchTick(ProcessState& state) {
+    HomeWatch& watch = state.watch;
+    if (!watch.watching || !state.solver.board) return;
+    const WatchRead read = readWhileWatching(state);
+    if (read == WatchRead::NoGame) return endHome(state, kNoGameText);
+    if (read == WatchRead::NoBoard) return endHome(state, kNoBoardText);
+
+    const Board& board = *state.solver.board;
+    if (read == WatchRead::Settled) {
         if (boardCleared(board)) return endHome(state, kInstructionText);
         if (hasLinkablePair(board)) {
             if (watch.bursts < kBurstsPerHome) return startNextBurst(state);

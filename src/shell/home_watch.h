@@ -31,6 +31,14 @@ void stopWatch(ProcessState& state);
 // The watch timer's tick: one read, and what it calls for.
 void onWatchTick(ProcessState& state);
 
+// What one watching read saw: no game window, no board, a picture still
+// moving (or not yet repainted after the burst's clicks), or a settled one.
+enum class WatchRead { NoGame, NoBoard, Moving, Settled };
+
+// The read of a watch tick: captures and reads the game window and compares
+// its samples with the last read's and with those the burst clicked.
+WatchRead readWhileWatching(ProcessState& state);
+
 // Whether the board has neither tiles nor hidden cells.
 bool boardCleared(const Board& board);
 
