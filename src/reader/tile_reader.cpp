@@ -4,8 +4,9 @@
 //   - a sample is cut from the screen image a row at a time, straight into the
 //     cell's image, instead of pixel by pixel through a sample Bitmap;
 //   - a sample is compressed only when no earlier sample of this read has the
-//     same bytes and it has few enough different byte values to measure below
-//     the limit; then with one zlib state for the read;
+//     same bytes, it has few enough different byte values to measure below
+//     the limit and no earlier read measured it too busy; then with one zlib
+//     state for the read;
 //   - a tile's earlier twin is found through an index of this read's samples
 //     instead of a comparison with every earlier cell.
 // The samples lie at one client placement, the window's frame further into
@@ -97,17 +98,23 @@ void takeSample(const ReaderState& reader, SampleGrid grid, std::int32_t column,
 }
 
 // Whether samples are plain enough to be background. A sample with too many
-// different byte values cannot measure below the limit and is not compressed;
-// the others share one zlib state, made when the first of them comes.
+// different byte values cannot measure below the limit, and one that an
+// earlier read measured too busy is so again: neither is compressed. The
+// others share one zlib state, made when the first of them comes.
 class PlainnessMeter {
 public:
+    explicit PlainnessMeter(BusySamples& busy) : busy_(busy) {}
+
     bool plainEnough(const TileImage& sample) {
-        if (compressedSizeFloorReaches(sample, kEmptySampleSizeLimit)) return false;
+        if (busy_.contains(sample) || compressedSizeFloorReaches(sample, kEmptySampleSizeLimit)) return false;
         if (!sizer_) sizer_.emplace();
-        return isPlainEnoughForTemplate(sizer_->sizeOf(sample));
+        if (isPlainEnoughForTemplate(sizer_->sizeOf(sample))) return true;
+        busy_.add(sample);
+        return false;
     }
 
 private:
+    BusySamples& busy_;
     std::optional<CompressedSizer> sizer_;
 };
 
@@ -167,7 +174,7 @@ BoardRead readCells(ReaderState& reader, SolverState& solver, SampleGrid grid) {
 
     Board& board = *solver.board;
     SampleIndex earlier;
-    PlainnessMeter meter;
+    PlainnessMeter meter(reader.busySamples);
     WalkSummary seen;
     for (std::int32_t row = 1; row <= board.rows(); ++row) {
         for (std::int32_t column = 1; column <= board.columns(); ++column) {

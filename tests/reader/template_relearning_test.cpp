@@ -228,7 +228,9 @@ TEST_F(TemplateRelearningTest, PlainDialogHidesTheCellsItCovers) {
     std::vector<Tile> tiles = {{{4, 4}, 5}, {{9, 4}, 5}, {{2, 10}, 6}, {{3, 10}, 6}};
     // Tiles of kinds of their own in columns 5 to 8 of rows 5 and beyond: the way round is shut too.
     for (std::int32_t row = 5; row <= kRows; ++row) {
-        for (std::int32_t column = 5; column <= 8; ++column) tiles.push_back({{column, row}, 10 + (row - 5) * 4 + column - 5});
+        for (std::int32_t column = 5; column <= 8; ++column) {
+            tiles.push_back({{column, row}, 10 + (row - 5) * 4 + column - 5});
+        }
     }
     // Over columns 5 to 8 of rows 1 to 4.
     const Picture picture = covered(dealt(tiles), sampleLeft(5) - 2, 0, sampleLeft(9) - 2, sampleTop(5) - 2);
