@@ -21,6 +21,7 @@
 
 #include "platform/literal_steps.h"
 #include "reader/bmp_layout.h"
+#include "reader/busy_samples.h"
 #include "reader/capture.h"
 #include "reader/compressed_size.h"
 #include "reader/compressed_sizer.h"
