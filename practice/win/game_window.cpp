@@ -117,7 +117,10 @@ LRESULT GameWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (options_.frame == WindowFrame::Frameless) return hitTest(lParam);
             break;
         case WM_NCLBUTTONDBLCLK:
-            if (options_.frame == WindowFrame::Frameless) return 0;  // the strip must not maximize the board
+            // The strip must not maximize the board; a minimised window still restores.
+            if (options_.frame == WindowFrame::Frameless && !(GetWindowLongPtrW(window_, GWL_STYLE) & WS_MINIMIZE)) {
+                return 0;
+            }
             break;
         case WM_SIZE:
             if (wParam != SIZE_MINIMIZED) onResize(LOWORD(lParam), HIWORD(lParam));
