@@ -158,6 +158,7 @@ void GameWindow::startGame() {
     boardChanged_ = true;
     refreshTexts();
     dirty_.clear();
+    effectsChanged_ = true;
     if (window_) {
         InvalidateRect(window_, nullptr, FALSE);
         UpdateWindow(window_);
@@ -185,7 +186,10 @@ void GameWindow::onLeftButtonDown(int x, int y) {
 
     armedBox_ = inBox(kMinimiseBox, x, y) ? Box::Minimise : inBox(kCloseBox, x, y) ? Box::Close : Box::None;
     const Millis now = clock_.now();
-    if (cell) effects_.startCountdown(now);
+    if (cell) {
+        effects_.startCountdown(now);
+        effectsChanged_ = true;
+    }
 
     const ClickOutcome outcome = model_.click(cell);
     if (outcome.selectionBefore != outcome.selectionAfter) {
@@ -224,6 +228,7 @@ void GameWindow::onLeftButtonUp(int x, int y) {
 void GameWindow::onEffectsTimer() {
     EffectChanges changes;
     effects_.advance(clock_.now(), changes);
+    effectsChanged_ = true;
     markRepaints(changes);
     flushRedraws();
     if (changes.repaintsAnything()) UpdateWindow(window_);
@@ -292,6 +297,8 @@ void GameWindow::flushRedraws() {
 
 // The timer runs only while something on the picture is due to change.
 void GameWindow::scheduleEffects() {
+    if (!effectsChanged_) return;  // the timer set last still holds
+    effectsChanged_ = false;
     const std::optional<Millis> wait = effects_.nextChangeIn(clock_.now());
     if (wait) {
         SetTimer(window_, kEffectsTimer, static_cast<UINT>(*wait > 0 ? *wait : 1), nullptr);
