@@ -72,12 +72,13 @@ TEST_F(SolverAllocationTest, CanLinkAllocatesNothing) {
 }
 
 TEST(ReaderAllocationTest, SteadyStateReadOfTheLoadedCaptureAllocatesNothing) {
-    synthetic::Picture picture(800, 600, 0x2F4F6F);
+    // The dense board in the game's picture, each kind a tile type of the practice game.
     const Board board = denseBoard(2);
+    practice::Grid grid;
     for (std::int32_t index = 1; index <= kCellCount; ++index) {
-        const std::int32_t typeId = board.cell(index).typeId;
-        if (typeId != 0) picture.drawTile({(index - 1) % kColumns + 1, (index - 1) / kColumns + 1}, typeId);
+        grid.set({(index - 1) % kColumns + 1, (index - 1) / kColumns + 1}, board.cell(index).typeId);
     }
+    const synthetic::Picture picture(grid);
     fake::FakePlatform platform;
     ReaderState reader;
     reader.screenImage = std::make_unique<Bitmap>();

@@ -1,8 +1,10 @@
-// The reader on an 800 x 600 capture of a dense board, literal and fast, with
-// the capture itself left out: the window is captured once through the fake
+// The reader on an 800 x 600 capture of a dense board as the game draws it (the
+// practice game's picture, without a frame), literal and fast, with the
+// capture itself left out: the window is captured once through the fake
 // platform and loaded as the screen image, and each iteration samples and
 // numbers the 209 cells from it. A first read starts without an empty
-// template, a steady-state read with the one the first read found.
+// template, a steady-state read with the one the first read found; a cold
+// read is a process's first, which has not measured any sample before either.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -25,20 +27,14 @@ namespace {
 
 using ReadCells = void (*)(ReaderState&, SolverState&);
 
-constexpr std::uint32_t kBackground = 0x2F4F6F;
-
-// The dense board of seed 1 drawn into a game window: each kind its own picture.
+// The dense board of seed 1 in the game's picture: each kind a tile type of the practice game.
 synthetic::Picture densePicture() {
-    synthetic::Picture picture(800, 600, kBackground);
     const Board board = denseBoard(1);
+    practice::Grid grid;
     for (std::int32_t index = 1; index <= kCellCount; ++index) {
-        const std::int32_t typeId = board.cell(index).typeId;
-        if (typeId != 0) {
-            picture.drawTile({(index - 1) % kColumns + 1, (index - 1) / kColumns + 1},
-                             static_cast<std::uint32_t>(typeId));
-        }
+        grid.set({(index - 1) % kColumns + 1, (index - 1) / kColumns + 1}, board.cell(index).typeId);
     }
-    return picture;
+    return synthetic::Picture(grid);
 }
 
 const std::vector<std::uint8_t>& denseCapture() {
@@ -71,6 +67,17 @@ void registerRead(const char* variant, ReadCells read) {
         ReadScene scene;
         read(scene.reader, scene.solver);  // the first read sets the template
         for (auto _ : bench) read(scene.reader, scene.solver);
+        bench.counters["kinds"] = scene.solver.typeCounter;
+    })->Unit(benchmark::kMillisecond);
+
+    // A process's very first read: no template, and no sample measured before.
+    benchmark::RegisterBenchmark((std::string("read-cold/") + variant).c_str(), [read](benchmark::State& bench) {
+        ReadScene scene;
+        for (auto _ : bench) {
+            scene.reader.emptyTemplate.clear();
+            scene.reader.busySamples = BusySamples();
+            read(scene.reader, scene.solver);
+        }
         bench.counters["kinds"] = scene.solver.typeCounter;
     })->Unit(benchmark::kMillisecond);
 

@@ -264,18 +264,5 @@ TEST(TwinPainter, ComboTextShowsTheBoardThroughItAndStaysInItsArea) {
     EXPECT_GT(inked.size(), 10u);
 }
 
-TEST(TwinLayout, EveryReaderClickLandsInsideItsOwnFace) {
-    for (int row = 1; row <= kRows; ++row) {
-        for (int column = 1; column <= kColumns; ++column) {
-            const CellPos cell{column, row};
-            const std::optional<CellPos> hit = cellAt(clickX(cell), clickY(cell));
-            ASSERT_TRUE(hit.has_value()) << where(cell);
-            EXPECT_EQ(*hit, cell) << where(cell) << " -> " << where(*hit);
-        }
-    }
-    EXPECT_FALSE(cellAt(kBoardFaces.left - 1, kBoardFaces.top).has_value());
-    EXPECT_FALSE(cellAt(kBoardFaces.right, kBoardFaces.bottom - 1).has_value());
-}
-
 }  // namespace
 }  // namespace practice

@@ -14,7 +14,6 @@ namespace practice {
 namespace {
 
 constexpr UINT_PTR kEffectsTimer = 1;
-constexpr DWORD kExtendedStyle = WS_EX_APPWINDOW;  // as window_api creates it
 
 // Beyond this many separate places, one rectangle around them all is cheaper to hand over
 // (under Wine every InvalidateRect is a server round trip) and paints the same pixels.
@@ -33,8 +32,6 @@ DWORD styleOf(WindowFrame frame) {
     }
     return WS_POPUP;
 }
-
-bool inBox(const PixelRect& box, int x, int y) { return box.contains(x, y); }
 
 }  // namespace
 
@@ -58,7 +55,7 @@ bool GameWindow::create(HINSTANCE instance) {
     // --size is the client area: the frame, if any, goes around it.
     const DWORD style = styleOf(options_.frame);
     RECT outer{0, 0, options_.width, options_.height};
-    if (options_.frame != WindowFrame::Frameless) AdjustWindowRectEx(&outer, style, FALSE, kExtendedStyle);
+    if (options_.frame != WindowFrame::Frameless) AdjustWindowRectEx(&outer, style, FALSE, kGameWindowExStyle);
     window_ = createGameWindow(instance, style, options_.left, options_.top, outer.right - outer.left,
                                outer.bottom - outer.top, this);
     if (!window_) return false;
@@ -117,7 +114,10 @@ LRESULT GameWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (options_.frame == WindowFrame::Frameless) return hitTest(lParam);
             break;
         case WM_NCLBUTTONDBLCLK:
-            if (options_.frame == WindowFrame::Frameless) return 0;  // the strip must not maximize the board
+            // The strip must not maximize the board; a minimised window still restores.
+            if (options_.frame == WindowFrame::Frameless && !(GetWindowLongPtrW(window_, GWL_STYLE) & WS_MINIMIZE)) {
+                return 0;
+            }
             break;
         case WM_SIZE:
             if (wParam != SIZE_MINIMIZED) onResize(LOWORD(lParam), HIWORD(lParam));
@@ -155,6 +155,7 @@ void GameWindow::startGame() {
     boardChanged_ = true;
     refreshTexts();
     dirty_.clear();
+    effectsChanged_ = true;
     if (window_) {
         InvalidateRect(window_, nullptr, FALSE);
         UpdateWindow(window_);
@@ -180,9 +181,12 @@ void GameWindow::onLeftButtonDown(int x, int y) {
     const std::optional<CellPos> cell = cellAt(x, y);
     log_.write(clickEvent(x, y, cell));
 
-    armedBox_ = inBox(kMinimiseBox, x, y) ? Box::Minimise : inBox(kCloseBox, x, y) ? Box::Close : Box::None;
+    armedBox_ = kMinimiseBox.contains(x, y) ? Box::Minimise : kCloseBox.contains(x, y) ? Box::Close : Box::None;
     const Millis now = clock_.now();
-    if (cell) effects_.startCountdown(now);
+    if (cell) {
+        effects_.startCountdown(now);
+        effectsChanged_ = true;
+    }
 
     const ClickOutcome outcome = model_.click(cell);
     if (outcome.selectionBefore != outcome.selectionAfter) {
@@ -212,8 +216,8 @@ void GameWindow::onLeftButtonDown(int x, int y) {
 }
 
 void GameWindow::onLeftButtonUp(int x, int y) {
-    if (armedBox_ == Box::Minimise && inBox(kMinimiseBox, x, y)) ShowWindow(window_, SW_MINIMIZE);
-    if (armedBox_ == Box::Close && inBox(kCloseBox, x, y)) PostMessageW(window_, WM_CLOSE, 0, 0);
+    if (armedBox_ == Box::Minimise && kMinimiseBox.contains(x, y)) ShowWindow(window_, SW_MINIMIZE);
+    if (armedBox_ == Box::Close && kCloseBox.contains(x, y)) PostMessageW(window_, WM_CLOSE, 0, 0);
     armedBox_ = Box::None;
 }
 
@@ -221,6 +225,7 @@ void GameWindow::onLeftButtonUp(int x, int y) {
 void GameWindow::onEffectsTimer() {
     EffectChanges changes;
     effects_.advance(clock_.now(), changes);
+    effectsChanged_ = true;
     markRepaints(changes);
     flushRedraws();
     if (changes.repaintsAnything()) UpdateWindow(window_);
@@ -289,6 +294,8 @@ void GameWindow::flushRedraws() {
 
 // The timer runs only while something on the picture is due to change.
 void GameWindow::scheduleEffects() {
+    if (!effectsChanged_) return;  // the timer set last still holds
+    effectsChanged_ = false;
     const std::optional<Millis> wait = effects_.nextChangeIn(clock_.now());
     if (wait) {
         SetTimer(window_, kEffectsTimer, static_cast<UINT>(*wait > 0 ? *wait : 1), nullptr);

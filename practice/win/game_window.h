@@ -78,6 +78,7 @@ private:
     bool boardChanged_ = true;  // since the last look for a remaining move
     Box armedBox_ = Box::None;  // the button went down on this box of the title strip
     std::vector<PixelRect> dirty_;  // handed to the system once the queue runs dry
+    bool effectsChanged_ = true;  // since the timer was last set
     bool timerSet_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "platform/literal_steps.h"
@@ -42,8 +43,10 @@ struct Source {
     std::int32_t height = 0;
 };
 
-// The device context to copy from and the size of the block to copy.
-Source openSource(Platform& platform, WindowHandle window) {
+// The device context to copy from and the size of the block to copy: the
+// window's outer rectangle as measured, or asked for here when not given. A
+// rectangle that could not be had has no area.
+Source openSource(Platform& platform, WindowHandle window, const std::optional<Rect>* measured) {
     if (window == 0) {
         const Handle screen = platform.getDC(0);
         return {screen, platform.getSystemMetrics(win32::SM_CXSCREEN), platform.getSystemMetrics(win32::SM_CYSCREEN)};
@@ -51,7 +54,11 @@ Source openSource(Platform& platform, WindowHandle window) {
     if (!platform.isWindow(window)) return {};
     const Handle dc = platform.getWindowDC(window);
     Rect rect;
-    platform.getWindowRect(window, rect);
+    if (measured == nullptr) {
+        platform.getWindowRect(window, rect);
+    } else if (measured->has_value()) {
+        rect = **measured;
+    }
     return {dc, rect.right - rect.left, rect.bottom - rect.top};
 }
 
@@ -167,10 +174,9 @@ std::vector<std::uint8_t> withFileHeader(const std::vector<std::uint8_t>& block)
     return file;
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> captureWindow(Platform& platform, WindowHandle window) {
-    const Source source = openSource(platform, window);
+// The capture of the window; `measured`, when given, is its outer rectangle as the caller measured it.
+std::vector<std::uint8_t> capture(Platform& platform, WindowHandle window, const std::optional<Rect>* measured) {
+    const Source source = openSource(platform, window, measured);
     if (source.dc == 0) return {};
     OnExit releaseSource([&] { platform.releaseDC(window, source.dc); });
     // Windows answers a zero-sized CreateCompatibleBitmap with a 1 x 1 bitmap,
@@ -194,6 +200,16 @@ std::vector<std::uint8_t> captureWindow(Platform& platform, WindowHandle window)
     if (file.empty()) return {};
     writeFileHeader(file);
     return file;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> captureWindow(Platform& platform, WindowHandle window) {
+    return capture(platform, window, nullptr);
+}
+
+std::vector<std::uint8_t> captureWindow(Platform& platform, WindowHandle window, const std::optional<Rect>& outer) {
+    return capture(platform, window, &outer);
 }
 
 }  // namespace morvish

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/platform.h"
@@ -13,5 +14,10 @@ namespace morvish {
 // Empty when nothing could be captured (not a window, no area, a failed
 // conversion). Everything obtained from GDI is released on every path.
 std::vector<std::uint8_t> captureWindow(Platform& platform, WindowHandle window);
+
+// The same, with the window's outer rectangle as the caller measured it
+// (GetWindowRect; none when it was refused, which captures nothing), so that a
+// read asks for the rectangle once. Window 0 is still the whole screen.
+std::vector<std::uint8_t> captureWindow(Platform& platform, WindowHandle window, const std::optional<Rect>& outer);
 
 }  // namespace morvish

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "reader/bitmap.h"
+#include "reader/busy_samples.h"
 #include "solver/board.h"
 
 namespace morvish {
@@ -17,6 +18,9 @@ struct ReaderState {
     // it, while some sample is plain enough, replaces it with the first such
     // sample; a read of no board leaves it as it is.
     TileImage emptyTemplate;
+    // The samples reads have measured too busy to be background: the faces of
+    // the game's tiles, compressed once rather than at every read.
+    BusySamples busySamples;
 };
 
 }  // namespace morvish

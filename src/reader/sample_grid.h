@@ -1,6 +1,7 @@
 // Where the 209 cell samples lie in a capture of the game window. The game
-// draws its board at fixed client coordinates; the capture starts at the
-// window's outer top-left corner, so the samples move with the window's frame.
+// draws its board at fixed client coordinates, the same in every window; the
+// capture starts at the window's outer top-left corner, so the samples lie
+// the window's frame further right and down.
 #pragma once
 
 #include <cstdint>
@@ -17,19 +18,17 @@ inline constexpr std::int32_t kSampleHeight = 30;
 inline constexpr std::int32_t kSamplePitchX = 31;
 inline constexpr std::int32_t kSamplePitchY = 35;
 
-// The first sample in a capture of a window without a frame: (14, 185).
+// The first sample in the client area: (14, 185), 4 rows into the first tile's
+// face, so that no sample sees a tile's bevel. A window without a frame has it
+// at the same place of its capture.
 inline constexpr std::int32_t kSampleLeft = 14;
 inline constexpr std::int32_t kSampleTop = 185;
-// The first sample in the client area of a framed window: (11, 163), which is
-// (14, 185) in a capture of the classic frame (3, 22).
-inline constexpr std::int32_t kClientSampleLeft = 11;
-inline constexpr std::int32_t kClientSampleTop = 163;
 
 // From the first sample's top-left corner to the last sample's far corner.
 inline constexpr std::int32_t kGridWidth = (kColumns - 1) * kSamplePitchX + kSampleWidth;   // 584
 inline constexpr std::int32_t kGridHeight = (kRows - 1) * kSamplePitchY + kSampleHeight;    // 380
 
-// Sample origins in a capture of a window without a frame.
+// Sample origins in client coordinates, which a capture of a window without a frame shares.
 constexpr std::int32_t sampleLeft(std::int32_t column) { return (column - 1) * kSamplePitchX + kSampleLeft; }
 constexpr std::int32_t sampleTop(std::int32_t row) { return (row - 1) * kSamplePitchY + kSampleTop; }
 
@@ -47,8 +46,8 @@ struct SampleGrid {
 };
 
 // The samples in a width x height capture of a window with this frame: at
-// (14, 185) without a frame, at (frame.x + 11, frame.y + 163) with one. None
-// when the capture does not hold every sample whole.
+// (frame.x + 14, frame.y + 185), which is (14, 185) without a frame. None when
+// the capture does not hold every sample whole.
 std::optional<SampleGrid> sampleGridIn(WindowFrame frame, std::int32_t width, std::int32_t height);
 
 }  // namespace morvish

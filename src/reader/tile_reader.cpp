@@ -4,14 +4,15 @@
 //   - a sample is cut from the screen image a row at a time, straight into the
 //     cell's image, instead of pixel by pixel through a sample Bitmap;
 //   - a sample is compressed only when no earlier sample of this read has the
-//     same bytes and it has few enough different byte values to measure below
-//     the limit; then with one zlib state for the read;
+//     same bytes, it has few enough different byte values to measure below
+//     the limit and no earlier read measured it too busy; then with one zlib
+//     state for the read;
 //   - a tile's earlier twin is found through an index of this read's samples
 //     instead of a comparison with every earlier cell.
-// The samples lie where the window's frame puts them; the template is
-// relearned when it no longer matches any cell (a cover taken for the
-// background at an earlier read, a new background), and a plain sample that
-// is not the template hides the cell.
+// The samples lie at one client placement, the window's frame further into
+// the capture; the template is relearned when it no longer matches any cell
+// (a cover taken for the background at an earlier read, a new background),
+// and a plain sample that is not the template hides the cell.
 #include "reader/tile_reader.h"
 
 #include <cstring>
@@ -20,6 +21,7 @@
 
 #include "platform/literal_steps.h"
 #include "reader/bmp_layout.h"
+#include "reader/busy_samples.h"
 #include "reader/capture.h"
 #include "reader/compressed_size.h"
 #include "reader/compressed_sizer.h"
@@ -97,17 +99,23 @@ void takeSample(const ReaderState& reader, SampleGrid grid, std::int32_t column,
 }
 
 // Whether samples are plain enough to be background. A sample with too many
-// different byte values cannot measure below the limit and is not compressed;
-// the others share one zlib state, made when the first of them comes.
+// different byte values cannot measure below the limit, and one that an
+// earlier read measured too busy is so again: neither is compressed. The
+// others share one zlib state, made when the first of them comes.
 class PlainnessMeter {
 public:
+    explicit PlainnessMeter(BusySamples& busy) : busy_(busy) {}
+
     bool plainEnough(const TileImage& sample) {
-        if (compressedSizeFloorReaches(sample, kEmptySampleSizeLimit)) return false;
+        if (busy_.contains(sample) || compressedSizeFloorReaches(sample, kEmptySampleSizeLimit)) return false;
         if (!sizer_) sizer_.emplace();
-        return isPlainEnoughForTemplate(sizer_->sizeOf(sample));
+        if (isPlainEnoughForTemplate(sizer_->sizeOf(sample))) return true;
+        busy_.add(sample);
+        return false;
     }
 
 private:
+    BusySamples& busy_;
     std::optional<CompressedSizer> sizer_;
 };
 
@@ -131,8 +139,9 @@ void relearnTemplate(ReaderState& reader, Board& board, std::int32_t firstPlain)
 }  // namespace
 
 BoardRead readBoard(Platform& platform, ReaderState& reader, SolverState& solver, WindowHandle window) {
-    const WindowFrame frame = measureWindowFrame(platform, window);
-    std::vector<std::uint8_t> bytes = captureWindow(platform, window);
+    // One GetWindowRect for the frame and the capture alike.
+    const MeasuredWindow measured = measureWindow(platform, window);
+    std::vector<std::uint8_t> bytes = captureWindow(platform, window, measured.outer);
     if (!reader.screenImage) reader.screenImage = std::make_unique<Bitmap>();
     // The screen image keeps the capture's buffer instead of a copy of it.
     if (kCaptureCopies) {
@@ -142,7 +151,7 @@ BoardRead readBoard(Platform& platform, ReaderState& reader, SolverState& solver
     }
     const Bitmap& screen = *reader.screenImage;
     const std::optional<SampleGrid> grid =
-        screen.empty() ? std::nullopt : sampleGridIn(frame, screen.width(), screen.height());
+        screen.empty() ? std::nullopt : sampleGridIn(measured.frame, screen.width(), screen.height());
     if (!grid) {
         readNoBoard(reader, solver);
         return BoardRead::NoBoard;
@@ -166,7 +175,7 @@ BoardRead readCells(ReaderState& reader, SolverState& solver, SampleGrid grid) {
 
     Board& board = *solver.board;
     SampleIndex earlier;
-    PlainnessMeter meter;
+    PlainnessMeter meter(reader.busySamples);
     WalkSummary seen;
     for (std::int32_t row = 1; row <= board.rows(); ++row) {
         for (std::int32_t column = 1; column <= board.columns(); ++column) {
@@ -205,29 +214,13 @@ BoardRead readCells(ReaderState& reader, SolverState& solver, SampleGrid grid) {
     return BoardRead::Board;
 }
 
-TileImage sampleCell(ReaderState& reader, std::int32_t column, std::int32_t row) {
+TileImage sampleCell(ReaderState& reader, SampleGrid grid, std::int32_t column, std::int32_t row) {
     TileImage sample;
-    takeSample(reader, SampleGrid{}, column, row, sample);
+    takeSample(reader, grid, column, row, sample);
     if (reader.emptyTemplate.empty() && isPlainEnoughForTemplate(compressedSize(sample))) {
         reader.emptyTemplate = sample;
     }
     return sample;
-}
-
-void assignTileType(SolverState& solver, std::int32_t index, const TileImage& sample) {
-    Board& board = *solver.board;
-    Cell& cell = board.cell(index);
-    for (std::int32_t earlier = 1; earlier < index; ++earlier) {
-        const Cell& other = board.cell(earlier);
-        if (other.image && *other.image == sample) {
-            cell.typeId = other.typeId;
-            cell.image = sample;
-            return;
-        }
-    }
-    solver.typeCounter += 1;
-    cell.typeId = solver.typeCounter;
-    cell.image = sample;
 }
 
 }  // namespace morvish

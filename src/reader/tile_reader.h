@@ -25,11 +25,12 @@ enum class BoardRead { Board, NoBoard };
 
 // Measures the window's frame, captures the window into the screen image and
 // rewrites all 209 cells in walk order (rows outside, columns inside),
-// numbering tile kinds from 1. No board is a capture that failed or cannot
-// hold every sample where the frame puts them (a minimised or small window),
-// or 209 equal samples that are not a cleared board (a blank or uniformly
-// covered window): every cell reads empty and the empty template is left
-// alone, so no burst clicks into a picture it cannot see.
+// numbering tile kinds from 1. The samples lie at client (14, 185) and on,
+// the frame further into the capture. No board is a capture that failed or
+// cannot hold every sample there (a minimised or small window), or 209
+// equal samples that are not a cleared board (a blank or uniformly covered
+// window): every cell reads empty and the empty template is left alone, so
+// no burst clicks into a picture it cannot see.
 BoardRead readBoard(Platform& platform, ReaderState& reader, SolverState& solver, WindowHandle window);
 
 // The part of a read after the capture: resets the type counter, samples all
@@ -46,13 +47,9 @@ BoardRead readCells(ReaderState& reader, SolverState& solver, SampleGrid grid = 
 // template's bytes as its image; the template itself does not change.
 void readNoBoard(const ReaderState& reader, SolverState& solver);
 
-// The TileImage of one cell's sample in a capture of a window without a frame
-// (empty when the screen image is empty). Sets the empty template from it when
-// none exists and the sample is plain enough. Reads take their samples themselves.
-TileImage sampleCell(ReaderState& reader, std::int32_t column, std::int32_t row);
-
-// Gives the cell at flat index `index` the type of the first earlier cell whose
-// image equals the sample, or a new type, and a copy of the sample as its image.
-void assignTileType(SolverState& solver, std::int32_t index, const TileImage& sample);
+// The TileImage of one cell's sample at `grid` of the screen image (empty when
+// the screen image is empty). Sets the empty template from it when none exists
+// and the sample is plain enough. Reads take their samples themselves.
+TileImage sampleCell(ReaderState& reader, SampleGrid grid, std::int32_t column, std::int32_t row);
 
 }  // namespace morvish

@@ -2,12 +2,12 @@
 
 namespace morvish {
 
-WindowFrame measureWindowFrame(Platform& platform, WindowHandle window) {
+MeasuredWindow measureWindow(Platform& platform, WindowHandle window) {
     Rect outer;
     if (!platform.getWindowRect(window, outer)) return {};
     Point clientOrigin{0, 0};
-    if (!platform.clientToScreen(window, clientOrigin)) return {};
-    return {std::int64_t{clientOrigin.x} - outer.left, std::int64_t{clientOrigin.y} - outer.top};
+    if (!platform.clientToScreen(window, clientOrigin)) return {outer, {}};
+    return {outer, {std::int64_t{clientOrigin.x} - outer.left, std::int64_t{clientOrigin.y} - outer.top}};
 }
 
 }  // namespace morvish

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/platform.h"
 
@@ -18,9 +19,16 @@ struct WindowFrame {
     bool frameless() const { return x == 0 && y == 0; }
 };
 
-// The frame as the window has it now: its outer rectangle (GetWindowRect) and
-// the screen position of its client point (0, 0) (ClientToScreen). A window
-// that answers neither (none, one that has gone, the screen) counts as frameless.
-WindowFrame measureWindowFrame(Platform& platform, WindowHandle window);
+// A window's outer rectangle and its frame, measured together so that a read
+// asks for the rectangle once: the capture takes the same rectangle.
+struct MeasuredWindow {
+    std::optional<Rect> outer;  // none: GetWindowRect refused (no window, one that has gone, the screen)
+    WindowFrame frame;
+};
+
+// The window as it is now: its outer rectangle (GetWindowRect) and the screen
+// position of its client point (0, 0) (ClientToScreen). A window that answers
+// neither counts as frameless.
+MeasuredWindow measureWindow(Platform& platform, WindowHandle window);
 
 }  // namespace morvish

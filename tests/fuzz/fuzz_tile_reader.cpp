@@ -1,9 +1,10 @@
 // The tile reader on arbitrary captures, several reads in a row on one state:
 // raw BMP bytes put where a capture lands, game windows of any size and content
-// shown through the fake (without a frame or with the classic one, where the
-// samples lie at the same place), and failed captures. After every read the
-// board must follow the reader's rules, worked out here from the samples the
-// step-by-step reference reader cuts from the same capture: the empty template
+// shown through the fake (arbitrary pixels or the practice game's picture, in
+// a frame of one of four sizes, the samples at client (14, 185) + the frame),
+// and failed captures. After every read the board must follow the reader's
+// rules, worked out here from the samples the step-by-step reference reader
+// cuts from the same capture's client area: the empty template
 // kept while some sample equals it or no sample is plain enough, else learned
 // from the first plain sample; empty cells exactly those showing the template,
 // hidden cells exactly the other plain samples, tiles numbered in walk order;
@@ -14,8 +15,9 @@
 //
 // Input: up to kMaxReads records, each starting with an operation byte:
 //   raw     u16 length, then that many bytes of BMP file
-//   window  u16 width, u16 height, flags, u24 background, 209 cell bytes,
-//           a poke count and that many (u16 x, u16 y, u24 colour) pokes
+//   window  u16 width, u16 height (the outer window's), flags, u24 background,
+//           209 cell bytes, a poke count and that many (u16 x, u16 y, u24
+//           colour) pokes at client coordinates
 //   failed  one byte: even reads window -1, odd a window that has gone
 // Bytes past the end of the input read as 0.
 #include <algorithm>
@@ -29,6 +31,7 @@
 #include "fake/fake_platform.h"
 #include "fuzz_check.h"
 #include "reader/bitmap.h"
+#include "reader/bmp_layout.h"
 #include "reader/compressed_size.h"
 #include "reader/literal_tile_reader.h"
 #include "reader/reader_state.h"
@@ -46,7 +49,8 @@ using fuzz::require;
 using synthetic::Picture;
 
 constexpr int kMaxReads = 4;
-constexpr std::int32_t kMaxWindowWidth = 700;
+// The whole client area in the widest frame below, and some more.
+constexpr std::int32_t kMaxWindowWidth = 830;
 constexpr std::int32_t kMaxWindowHeight = 660;
 constexpr int kMaxBurstTicks = 3;  // 104 pairs at most, 88 per tick
 constexpr WindowHandle kTimerWindow = 0x7770;
@@ -58,8 +62,14 @@ enum WindowFlags : std::uint8_t {
     kGetDIBitsFails = 4,
     kBurstAfterRead = 8,
     kRectInsideOut = 16,
-    kFrameless = 32,
+    kFrameBits = 32 | 64,  // which of kFrames
+    kTwinPicture = 128,    // the practice game's picture instead of arbitrary pixels
 };
+
+// The client area's corner from the window's: the classic frame, none, and newer ones.
+constexpr Point kFrames[] = {{3, 22}, {0, 0}, {3, 26}, {8, 31}};
+
+Point frameOf(std::uint8_t flags) { return kFrames[(flags & kFrameBits) / 32]; }
 
 class Input {
 public:
@@ -291,12 +301,32 @@ void burstBoth(fake::FakePlatform& platform, Run& run, Run& reference, WindowHan
     }
 }
 
-// What a read returned, and whether its capture holds the board where a
-// window without a frame, or with the classic one, has it.
+// What a read returned, whether its capture holds the board at client
+// (14, 185) + the frame, and where the client area starts in the capture.
 struct ReadResult {
     BoardRead read = BoardRead::NoBoard;
     bool holdsBoard = false;
+    Point frame = {0, 0};
 };
+
+// The screen image from the client area's corner on, as an image of its own:
+// the reference reader samples at (14, 185) of its image, where the program
+// samples at that place + the frame.
+std::unique_ptr<Bitmap> clientArea(const Bitmap& screen, Point frame) {
+    if (screen.empty() || (frame.x == 0 && frame.y == 0)) return std::make_unique<Bitmap>(screen);
+    auto client = std::make_unique<Bitmap>();
+    const std::int32_t width = screen.width() - frame.x;
+    const std::int32_t height = screen.height() - frame.y;
+    if (width <= 0 || height <= 0 || !client->createBlank(width, height, 24)) return client;
+    std::vector<std::uint8_t> bytes = client->toBmpBytes();
+    const auto stride = static_cast<std::size_t>(bmp::rowStride(width, 24));
+    for (std::int32_t y = 0; y < height; ++y) {
+        std::uint8_t* row = bytes.data() + bmp::kPixelDataOffset + static_cast<std::size_t>(height - 1 - y) * stride;
+        screen.readPixelsBgr(frame.x, frame.y + y, width, row);
+    }
+    client->loadBmp(std::move(bytes));
+    return client;
+}
 
 // Bytes that no capture through the fake would produce, put where readBoard
 // puts a capture, and read from there as readBoard does.
@@ -311,19 +341,43 @@ ReadResult readRaw(Input& input, ReaderState& reader, SolverState& solver) {
     return {read, true};  // readCells reads whatever the screen image holds, black outside
 }
 
-// A picture: background, one byte per cell (0 background, 1..191 one of 32
-// tiles, 192..255 a plain colour), then single pixels anywhere.
-Picture drawPicture(Input& input, std::int32_t width, std::int32_t height) {
-    Picture picture(width, height, input.u24());
-    for (std::int32_t row = 1; row <= kRows; ++row) {
-        for (std::int32_t column = 1; column <= kColumns; ++column) {
-            const std::uint8_t cell = input.byte();
-            if (cell == 0) continue;
-            if (cell < 192) {
-                picture.drawTile(CellPos{column, row}, cell % 32);
-            } else {
-                picture.fillSample(CellPos{column, row}, cell * 0x010305u & 0xFFFFFF);
-            }
+// An irregular many-coloured tile over the cell's sample rectangle, the same for the same seed.
+void drawNoiseTile(Picture& picture, CellPos cell, std::uint32_t seed) {
+    std::uint32_t state = seed * 2654435761u + 12345u;
+    for (std::int32_t l = 0; l < kSampleHeight; ++l) {
+        for (std::int32_t j = 0; j < kSampleWidth; ++j) {
+            state = state * 1664525u + 1013904223u;
+            picture.set(sampleLeft(cell.column) + j, sampleTop(cell.row) + l, state >> 8 & 0xFFFFFF);
+        }
+    }
+}
+
+// A picture in a window of this shape: the background, one byte per cell
+// (0 background, 1..191 one of 32 tiles, 192..255 a plain colour), then single
+// pixels anywhere. Arbitrary pixels: the background all over the window and
+// tiles of noise; or the practice game's picture of the tiles, its panel in
+// the background colour.
+Picture drawPicture(Input& input, synthetic::WindowShape window, bool twin) {
+    const std::uint32_t background = input.u24();
+    std::uint8_t cells[kCellCount];
+    for (std::uint8_t& cell : cells) cell = input.byte();
+    practice::Grid grid;
+    if (twin) {
+        for (std::int32_t index = 1; index <= kCellCount; ++index) {
+            const std::uint8_t cell = cells[index - 1];
+            if (cell == 0 || cell >= 192) continue;
+            grid.set({(index - 1) % kColumns + 1, (index - 1) / kColumns + 1}, cell % 32 + 1);
+        }
+    }
+    Picture picture = twin ? Picture(grid, window) : Picture::plain(background, window);
+    if (twin) picture.recolour(synthetic::kPanelColour, background);
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        const std::uint8_t cell = cells[index - 1];
+        const CellPos at{(index - 1) % kColumns + 1, (index - 1) / kColumns + 1};
+        if (cell >= 192) {
+            picture.fillSample(at, cell * 0x010305u & 0xFFFFFF);
+        } else if (cell != 0 && !twin) {
+            drawNoiseTile(picture, at, cell % 32);
         }
     }
     for (int pokes = input.byte() % 16; pokes > 0; --pokes) {
@@ -345,13 +399,13 @@ Shown readWindow(Input& input, fake::FakePlatform& platform, ReaderState& reader
     const auto width = static_cast<std::int32_t>(input.u16() % (kMaxWindowWidth + 1));
     const auto height = static_cast<std::int32_t>(input.u16() % (kMaxWindowHeight + 1));
     const std::uint8_t flags = input.byte();
-    const Picture picture = drawPicture(input, width, height);
+    const Point frame = frameOf(flags);
+    const Picture picture = drawPicture(input, {frame, width, height}, (flags & kTwinPicture) != 0);
 
     platform.paletteDisplay = (flags & kPaletteDisplay) != 0;
     platform.reportSizeImage = (flags & kNoSizeImage) == 0;
     platform.getDIBitsFails = (flags & kGetDIBitsFails) != 0;
-    const Point frame = (flags & kFrameless) != 0 ? Point{0, 0} : synthetic::kClassicFrame;
-    const WindowHandle window = synthetic::addPictureWindow(platform, picture, 40, 30, frame);
+    const WindowHandle window = synthetic::addPictureWindow(platform, picture, 40, 30);
     if ((flags & kRectInsideOut) != 0) {
         Rect& rect = platform.window(window).rect;
         std::swap(rect.left, rect.right);
@@ -362,9 +416,10 @@ Shown readWindow(Input& input, fake::FakePlatform& platform, ReaderState& reader
     require(reader.screenImage->empty() == !captured, "the screen image holds exactly the successful captures");
     require(platform.liveGdiObjects() == 0, "a read releases every GDI object");
     if (captured) require(reader.screenImage->bitDepth() == 24, "a capture is 24 bits per pixel");
-    const bool holdsBoard = captured && width >= synthetic::kBoardWidth && height >= synthetic::kBoardHeight;
+    const bool holdsBoard =
+        captured && width >= frame.x + kWholeBoardWidth && height >= frame.y + kWholeBoardHeight;
     if (read == BoardRead::Board) checkSamples(solver, picture);
-    return {window, (flags & kBurstAfterRead) != 0, {read, holdsBoard}};
+    return {window, (flags & kBurstAfterRead) != 0, {read, holdsBoard, frame}};
 }
 
 ReadResult readFailed(Input& input, fake::FakePlatform& platform, ReaderState& reader, SolverState& solver) {
@@ -398,8 +453,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             default: shown.result = readFailed(input, platform, reader, solver); break;
         }
 
-        // The reference reads the same capture, from the same template, into its own state.
-        reference.reader.screenImage = std::make_unique<Bitmap>(*reader.screenImage);
+        // The reference reads the same capture's client area, from the same template, into its own state.
+        reference.reader.screenImage = clientArea(*reader.screenImage, shown.result.frame);
         reference.reader.emptyTemplate = templateBefore;
         literal::readCells(reference.reader, reference.solver);
         const Samples samples = samplesOf(reference);

@@ -115,6 +115,11 @@ def find_text_seeds():
 # The tile reader's records (see fuzz_tile_reader.cpp).
 RAW, WINDOW, FAILED = 0, 1, 2
 PALETTE_DISPLAY, NO_SIZE_IMAGE, GETDIBITS_FAILS, BURST, INSIDE_OUT = 1, 2, 4, 8, 16
+# The window's frame: the classic (3, 22), none, (3, 26) or (8, 31); and the practice game's picture.
+FRAME_CLASSIC, FRAMELESS, FRAME_3_26, FRAME_8_31 = 0, 32, 64, 96
+TWIN = 128
+# A window that holds the board in any of the frames: the last sample ends at client (597, 564).
+BOARD_W, BOARD_H = 610, 600
 
 
 def window_record(width, height, flags, background, cells, pokes=()):
@@ -143,22 +148,32 @@ def tile_reader_seeds():
     pairs = board_cells([0, 1, 1, 2, 0, 2, 3, 3, 0, 4, 5, 4, 5])
     plain_first = [0] + board_cells([7, 7, 9, 0, 9])[:208]
     tile_first = board_cells([1, 2, 2, 1, 0])
+    panel = 0x704C30  # the practice game's panel as a colour value
     return {
-        "board-and-burst": window_record(600, 570, BURST, 0x2F4F6F, pairs),
-        "failed-then-board": failed_record(False) + window_record(600, 570, BURST, 0x2F4F6F, plain_first),
-        "board-then-gone": window_record(600, 570, 0, 0x2F4F6F, tile_first) + failed_record(True),
-        "tile-first-then-plain": window_record(600, 570, BURST, 0x103050, tile_first)
-        + window_record(600, 570, BURST, 0x103050, plain_first),
-        "background-changes": window_record(600, 570, BURST, 0x2F4F6F, plain_first)
-        + window_record(600, 570, BURST, 0x6F4F2F, plain_first),
+        "board-and-burst": window_record(BOARD_W, BOARD_H, BURST, 0x2F4F6F, pairs),
+        "failed-then-board": failed_record(False) + window_record(BOARD_W, BOARD_H, BURST, 0x2F4F6F, plain_first),
+        "board-then-gone": window_record(BOARD_W, BOARD_H, 0, 0x2F4F6F, tile_first) + failed_record(True),
+        "tile-first-then-plain": window_record(BOARD_W, BOARD_H, BURST, 0x103050, tile_first)
+        + window_record(BOARD_W, BOARD_H, BURST, 0x103050, plain_first),
+        "background-changes": window_record(BOARD_W, BOARD_H, BURST, 0x2F4F6F, plain_first)
+        + window_record(BOARD_W, BOARD_H, BURST, 0x6F4F2F, plain_first),
         "small-window": window_record(120, 240, BURST, 0x204060, pairs, pokes=[(20, 190, 0xFFFFFF)]),
-        "palette-display": window_record(600, 570, PALETTE_DISPLAY | NO_SIZE_IMAGE, 0x2F4F6F, pairs),
-        "conversion-fails": window_record(600, 570, GETDIBITS_FAILS, 0x2F4F6F, pairs) + window_record(
-            600, 570, INSIDE_OUT, 0x2F4F6F, pairs),
-        "plain-colours": window_record(600, 570, BURST, 0, board_cells([200, 0, 200, 230, 0, 230])),
+        "palette-display": window_record(BOARD_W, BOARD_H, PALETTE_DISPLAY | NO_SIZE_IMAGE, 0x2F4F6F, pairs),
+        "conversion-fails": window_record(BOARD_W, BOARD_H, GETDIBITS_FAILS, 0x2F4F6F, pairs) + window_record(
+            BOARD_W, BOARD_H, INSIDE_OUT, 0x2F4F6F, pairs),
+        "plain-colours": window_record(BOARD_W, BOARD_H, BURST, 0, board_cells([200, 0, 200, 230, 0, 230])),
+        "frameless": window_record(598, 565, FRAMELESS | BURST, 0x2F4F6F, pairs),
+        "frame-3-26-exact-and-a-pixel-short": window_record(601, 591, FRAME_3_26, 0x2F4F6F, pairs)
+        + window_record(600, 591, FRAME_3_26, 0x2F4F6F, pairs),
+        "twin-frameless": window_record(800, 600, TWIN | FRAMELESS | BURST, panel, pairs),
+        "twin-resizable-frame": window_record(816, 639, TWIN | FRAME_8_31 | BURST, panel, pairs)
+        + window_record(816, 639, TWIN | FRAME_8_31 | BURST, panel, plain_first),
+        "twin-new-panel": window_record(BOARD_W, BOARD_H, TWIN | BURST, panel, tile_first)
+        + window_record(BOARD_W, BOARD_H, TWIN | BURST, 0x305030, tile_first),
         "raw-1bpp": raw_record(bmp_info(48, 220, 1)),
         "raw-16bpp-small": raw_record(bmp_info(4, 4, 16)) + failed_record(False),
-        "raw-24bpp-outside-board": raw_record(bmp_info(8, 6, 24)) + window_record(600, 570, BURST, 0x2F4F6F, pairs),
+        "raw-24bpp-outside-board": raw_record(bmp_info(8, 6, 24))
+        + window_record(BOARD_W, BOARD_H, BURST, 0x2F4F6F, pairs),
         "raw-not-bmp": raw_record(b"BM" + bytes(60)),
     }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,17 @@ TEST_F(CaptureTest, WindowPixelsBecomeABottomUp24BitBmp) {
         expectPatternBmp(captureWindow(platform, window), size.width, size.height);
         EXPECT_EQ(platform.liveGdiObjects(), 0u);
     }
+}
+
+// A read measures the window once and hands the rectangle to the capture:
+// the capture copies a block of that rectangle's size and asks for no other;
+// a rectangle that could not be had captures nothing.
+TEST_F(CaptureTest, TheMeasuredRectangleIsTheOneCaptured) {
+    const WindowHandle window = addPatternWindow(37, 23);
+    expectPatternBmp(captureWindow(platform, window, Rect{100, 50, 130, 70}), 30, 20);
+    EXPECT_TRUE(captureWindow(platform, window, std::nullopt).empty());
+    EXPECT_EQ(platform.countCalls("GetWindowRect"), 0u);
+    EXPECT_EQ(platform.liveGdiObjects(), 0u);
 }
 
 TEST_F(CaptureTest, SizeImageLeftZeroByGdiIsComputedFromTheRows) {

@@ -1,7 +1,8 @@
 // The program's tile reader against its literal transcription on seeded
-// synthetic game windows, read after read with the state carried along: the
-// same typeIds, images, type counter, empty template and screen image, on
-// every read where the program's rules are the stated ones. They part where
+// pictures of the game (the twin's, without a frame), read after read with the
+// state carried along: the same typeIds, images, type counter, empty template
+// and screen image, on every read where the program's rules are the stated
+// ones. They part where
 // the program relearns the template or hides a cell (a plain sample that is
 // not the template), and where 209 equal samples are no board; those reads
 // have their own tests, and the literal side takes the program's template
@@ -51,46 +52,61 @@ struct PictureRecipe {
     bool holdsBoard = false;        // never smaller than the board
 };
 
-// A game window's picture: background, tiles of a few kinds, and the cases the
-// reader must tell apart: plain samples of other colours, speckled background,
-// and copies of a kind with one pixel changed inside or just outside the
-// sample rectangle.
+// What a cell of a random picture shows besides its tile.
+enum class Odd { None, PlainColour, Speckled, OnePixelChanged };
+
+// A game window's picture without a frame: the twin's board, tiles of a few
+// kinds, on a panel of the recipe's colour, and the cases the reader must tell
+// apart: plain samples of other colours, speckled panel, and copies of a kind
+// with one pixel changed inside or just outside the sample rectangle.
 Picture randomPicture(std::mt19937& random, const PictureRecipe& recipe) {
     static const std::int32_t kSizes[][2] = {{800, 600}, {800, 600}, {598, 565}, {620, 590}, {640, 480}, {300, 240}};
     const auto& size = kSizes[uniform(random, 0, recipe.holdsBoard ? 3 : 5)];
     const std::uint32_t background = recipe.background;
-    Picture picture(size[0], size[1], background);
     const std::int32_t kinds = uniform(random, 1, 40);
     const std::int32_t emptyPercent = uniform(random, 0, 100);
     // Sometimes the first cells of the walk are all tiles, so the template comes late.
     const std::int32_t tilesFirst = uniform(random, 0, 3) == 0 ? uniform(random, 1, 150) : 0;
+    practice::Grid grid;
+    std::vector<Odd> odd(kCellCount + 1, Odd::None);
     for (std::int32_t index = 1; index <= kCellCount; ++index) {
         const CellPos cell{(index - 1) % kColumns + 1, (index - 1) / kColumns + 1};
         const std::int32_t roll = uniform(random, 1, 100);
         if (index > tilesFirst && roll <= emptyPercent) continue;
-        const auto kind = static_cast<std::uint32_t>(uniform(random, 1, kinds));
+        grid.set(synthetic::twinCell(cell), uniform(random, 1, kinds));
         if (recipe.strayPlainSamples && roll % 17 == 0) {
-            picture.fillSample(cell, anyColour(random));
-            continue;
+            odd[index] = Odd::PlainColour;
+        } else if (recipe.strayPlainSamples && roll % 13 == 0) {
+            odd[index] = Odd::Speckled;
+        } else if (roll % 11 == 0) {
+            odd[index] = Odd::OnePixelChanged;
         }
-        if (recipe.strayPlainSamples && roll % 13 == 0) {
-            // Specks on a plain sample: few byte values, measuring around the limit.
-            picture.fillSample(cell, background);
-            const std::uint32_t speck = anyColour(random);
-            for (std::int32_t i = uniform(random, 1, 40); i > 0; --i) {
-                picture.set(sampleLeft(cell.column) + uniform(random, 0, kSampleWidth - 1),
-                            sampleTop(cell.row) + uniform(random, 0, kSampleHeight - 1), speck);
+    }
+
+    Picture picture(grid, {synthetic::kNoFrame, size[0], size[1]});
+    picture.recolour(synthetic::kPanelColour, background);
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        const CellPos cell{(index - 1) % kColumns + 1, (index - 1) / kColumns + 1};
+        switch (odd[index]) {
+            case Odd::None: break;
+            case Odd::PlainColour: picture.fillSample(cell, anyColour(random)); break;
+            case Odd::Speckled: {
+                // Specks on a plain sample: few byte values, measuring around the limit.
+                picture.fillSample(cell, background);
+                const std::uint32_t speck = anyColour(random);
+                for (std::int32_t i = uniform(random, 1, 40); i > 0; --i) {
+                    picture.set(sampleLeft(cell.column) + uniform(random, 0, kSampleWidth - 1),
+                                sampleTop(cell.row) + uniform(random, 0, kSampleHeight - 1), speck);
+                }
+                break;
             }
-            continue;
-        }
-        picture.drawTile(cell, kind);
-        if (roll % 11 == 0) {
-            // One pixel changed: inside the rectangle a new kind, just outside it the same one.
-            const std::int32_t dx = uniform(random, -1, kSampleWidth);
-            const std::int32_t dy = uniform(random, 0, kSampleHeight - 1);
-            const std::int32_t x = sampleLeft(cell.column) + dx;
-            const std::int32_t y = sampleTop(cell.row) + dy;
-            picture.set(x, y, picture.at(x, y) ^ (1u << uniform(random, 0, 23)));
+            case Odd::OnePixelChanged: {
+                // Inside the rectangle a new kind, just outside it the same one.
+                const std::int32_t x = sampleLeft(cell.column) + uniform(random, -1, kSampleWidth);
+                const std::int32_t y = sampleTop(cell.row) + uniform(random, 0, kSampleHeight - 1);
+                picture.set(x, y, picture.at(x, y) ^ (1u << uniform(random, 0, 23)));
+                break;
+            }
         }
     }
     return picture;
@@ -106,10 +122,14 @@ struct Side {
     SolverState solver;
 };
 
-void expectSameState(const Side& literalSide, const Side& fastSide, const std::string& where) {
+// The same cells and template; and the same screen image, when both read the same capture.
+void expectSameState(const Side& literalSide, const Side& fastSide, const std::string& where,
+                     bool sameCapture = true) {
     ASSERT_EQ(fastSide.solver.typeCounter, literalSide.solver.typeCounter) << where;
     ASSERT_EQ(fastSide.reader.emptyTemplate, literalSide.reader.emptyTemplate) << where;
-    ASSERT_EQ(fastSide.reader.screenImage->toBmpBytes(), literalSide.reader.screenImage->toBmpBytes()) << where;
+    if (sameCapture) {
+        ASSERT_EQ(fastSide.reader.screenImage->toBmpBytes(), literalSide.reader.screenImage->toBmpBytes()) << where;
+    }
     for (std::int32_t index = 1; index <= kCellCount; ++index) {
         const Cell& expected = literalSide.solver.board->cell(index);
         const Cell& actual = fastSide.solver.board->cell(index);
@@ -186,44 +206,55 @@ TEST(EquivalenceReaderTest, ReadAfterReadOnRandomWindows) {
 #endif
 }
 
-// Whole reads through readBoard, on a window without a frame and on the
-// classic frame, where the samples lie at the same place of the capture: a
-// first read, the game gone, the game back, and a read with no board at all.
+// Whole reads through readBoard: a first read, the game gone, the game back,
+// and a read with no board at all. The literal reader reads the game without
+// a frame; the program reads it so and in the classic frame, where it finds
+// the same board the frame further into the capture.
 TEST(EquivalenceReaderTest, WholeReadsWithTheWindowGoneAndNoBoard) {
     std::mt19937 random(8002);
-    for (const Point frame : {synthetic::kClassicFrame, Point{0, 0}}) {
+    for (const Point frame : {synthetic::kClassicFrame, synthetic::kNoFrame}) {
         SCOPED_TRACE(testing::Message() << "frame (" << frame.x << ", " << frame.y << ")");
         fake::FakePlatform platform;
         Side literalSide;
         Side fastSide;
-        const Picture picture = randomPicture(random, {0x2F4F6F, false, true});
-        WindowHandle window = synthetic::addPictureWindow(platform, picture, 40, 30, frame);
+        const Picture frameless = randomPicture(random, {0x2F4F6F, false, true});
+        Picture framed(practice::Grid{}, {frame, frame.x + frameless.width(), frame.y + frameless.height()});
+        for (std::int32_t y = 0; y < frameless.height(); ++y) {
+            for (std::int32_t x = 0; x < frameless.width(); ++x) framed.set(x, y, frameless.at(x, y));
+        }
+        WindowHandle literalWindow = synthetic::addPictureWindow(platform, frameless);
+        WindowHandle window = synthetic::addPictureWindow(platform, framed);
+        const bool sameCapture = frame.x == 0 && frame.y == 0;
         auto readBoth = [&](const std::string& what) {
-            literal::readBoard(platform, literalSide.reader, literalSide.solver, window);
+            literal::readBoard(platform, literalSide.reader, literalSide.solver, literalWindow);
             EXPECT_EQ(readBoard(platform, fastSide.reader, fastSide.solver, window), BoardRead::Board) << what;
             ASSERT_TRUE(rulesAgree(literalSide)) << what;
-            expectSameState(literalSide, fastSide, what);
+            expectSameState(literalSide, fastSide, what, sameCapture);
         };
         readBoth("first read");
+        platform.removeWindow(literalWindow);
         platform.removeWindow(window);
         // A capture of a window that has gone is no board: the program reads every
         // cell empty (the tile reader's own tests), so only the template is compared.
-        literal::readBoard(platform, literalSide.reader, literalSide.solver, window);
+        literal::readBoard(platform, literalSide.reader, literalSide.solver, literalWindow);
         EXPECT_EQ(readBoard(platform, fastSide.reader, fastSide.solver, window), BoardRead::NoBoard);
         EXPECT_EQ(fastSide.reader.emptyTemplate, literalSide.reader.emptyTemplate);
-        window = synthetic::addPictureWindow(platform, picture, 40, 30, frame);
+        literalWindow = synthetic::addPictureWindow(platform, frameless);
+        window = synthetic::addPictureWindow(platform, framed);
         readBoth("the window back");
 
         for (Side* side : {&literalSide, &fastSide}) {
             side->solver.board.reset();
             side->reader.screenImage.reset();
         }
-        literal::readBoard(platform, literalSide.reader, literalSide.solver, window);
+        literal::readBoard(platform, literalSide.reader, literalSide.solver, literalWindow);
         readBoard(platform, fastSide.reader, fastSide.solver, window);
         EXPECT_EQ(fastSide.solver.typeCounter, literalSide.solver.typeCounter);
         EXPECT_EQ(fastSide.reader.emptyTemplate, literalSide.reader.emptyTemplate);
         ASSERT_NE(fastSide.reader.screenImage, nullptr);
-        EXPECT_EQ(fastSide.reader.screenImage->toBmpBytes(), literalSide.reader.screenImage->toBmpBytes());
+        if (sameCapture) {
+            EXPECT_EQ(fastSide.reader.screenImage->toBmpBytes(), literalSide.reader.screenImage->toBmpBytes());
+        }
     }
 }
 
@@ -245,7 +276,7 @@ TEST(EquivalenceReaderTest, ScreenImagesOfOtherDepths) {
         readCells(fastSide.reader, fastSide.solver);
         ASSERT_TRUE(rulesAgree(literalSide));
         expectSameState(literalSide, fastSide, "first read");
-        EXPECT_EQ(sampleCell(fastSide.reader, 7, 7), literal::sampleCell(literalSide.reader, 7, 7));
+        EXPECT_EQ(sampleCell(fastSide.reader, SampleGrid{}, 7, 7), literal::sampleCell(literalSide.reader, 7, 7));
     }
 }
 
@@ -263,7 +294,8 @@ TEST(EquivalenceReaderTest, SampleCellCutsTheSameBytes) {
         for (int i = 0; i < 40; ++i) {
             const std::int32_t column = uniform(random, 1, kColumns);
             const std::int32_t row = uniform(random, 1, kRows);
-            ASSERT_EQ(sampleCell(fastSide.reader, column, row), literal::sampleCell(literalSide.reader, column, row))
+            ASSERT_EQ(sampleCell(fastSide.reader, SampleGrid{}, column, row),
+                      literal::sampleCell(literalSide.reader, column, row))
                 << "picture " << picture << ", (" << column << ", " << row << ")";
             ASSERT_EQ(fastSide.reader.emptyTemplate, literalSide.reader.emptyTemplate);
         }

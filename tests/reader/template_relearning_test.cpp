@@ -2,7 +2,8 @@
 // equal to it, but some plain sample, learns it again; a plain sample that is
 // not the template hides its cell; 209 equal samples are a cleared board or no
 // board. Each scene reads the fake game window and, where it says so, runs the
-// burst and looks at the cells it clicked.
+// burst and looks at the cells it clicked. The game is the twin's picture in
+// a window with the classic frame.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -19,33 +20,23 @@ namespace morvish {
 namespace {
 
 using synthetic::Picture;
+using synthetic::Tile;
 
-constexpr std::uint32_t kBackground = 0x2F4F6F;
 constexpr std::uint32_t kCoverColour = 0xECE9D8;  // a plain window's face
 constexpr std::uint32_t kMenuColour = 0x203040;
-constexpr std::int32_t kWidth = 640;
-constexpr std::int32_t kHeight = 600;
+constexpr std::int32_t kWidth = synthetic::kClientWidth;
+constexpr std::int32_t kHeight = synthetic::kClientHeight;
+constexpr synthetic::WindowShape kWindow = synthetic::framedWindow(synthetic::kClassicFrame);
 
-struct PlacedTile {
-    CellPos cell;
-    std::uint32_t kind;
-};
+// Three pairs that link at once; every other cell shows the panel.
+const std::vector<Tile> kDeal = {{{2, 2}, 1}, {{3, 2}, 1}, {{7, 5}, 2}, {{7, 6}, 2}, {{15, 9}, 3}, {{17, 9}, 3}};
 
-// Three pairs that link at once; every other cell shows the background.
-const std::vector<PlacedTile> kDeal = {{{2, 2}, 1}, {{3, 2}, 1}, {{7, 5}, 2}, {{7, 6}, 2}, {{15, 9}, 3}, {{17, 9}, 3}};
+Picture dealt(const std::vector<Tile>& tiles) { return Picture(synthetic::gridOf(tiles), kWindow); }
 
-Picture dealt(const std::vector<PlacedTile>& tiles, std::uint32_t background = kBackground) {
-    Picture picture(kWidth, kHeight, background);
-    for (const PlacedTile& tile : tiles) picture.drawTile(tile.cell, tile.kind);
-    return picture;
-}
-
-// A plain window over the picture, from (left, top) to (right, bottom) exclusive.
+// A plain window over the picture, from client (left, top) to (right, bottom) exclusive.
 Picture covered(Picture picture, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
                 std::uint32_t colour = kCoverColour) {
-    for (std::int32_t y = top; y < bottom; ++y) {
-        for (std::int32_t x = left; x < right; ++x) picture.set(x, y, colour);
-    }
+    picture.fill(left, top, right, bottom, colour);
     return picture;
 }
 
@@ -57,7 +48,7 @@ protected:
         fake::FakeWindow timer;
         timer.visible = false;
         solver.burstTimer.window = platform.addWindow(timer);
-        game = synthetic::addPictureWindow(platform, Picture(kWidth, kHeight, kBackground));
+        game = synthetic::addPictureWindow(platform, dealt({}));
         solver.targetWindow = game;
     }
 
@@ -124,7 +115,7 @@ TEST_F(TemplateRelearningTest, CoverThenUncover) {
 // template, its buttons read as tiles. The board's background at the next Home
 // matches no cell, so it is learned, and the board reads as dealt.
 TEST_F(TemplateRelearningTest, MenuScreenFirstThenTheBoard) {
-    Picture menu(kWidth, kHeight, kMenuColour);
+    Picture menu = Picture::plain(kMenuColour, kWindow);
     for (std::int32_t x = 200; x < 440; ++x) {
         for (std::int32_t y = 250; y < 450; ++y) menu.set(x, y, (x * 7 + y * 13) % 3 == 0 ? 0xFFFFFF : 0x804000 + x);
     }
@@ -145,9 +136,9 @@ TEST_F(TemplateRelearningTest, FullBoardKeepsAGoodTemplate) {
     const TileImage good = reader.emptyTemplate;
     ASSERT_EQ(good, synthetic::expectedSample(dealt(kDeal), {1, 1}));
 
-    std::vector<PlacedTile> full;
+    std::vector<Tile> full;
     for (std::int32_t index = 1; index <= kCellCount; ++index) {
-        full.push_back({{(index - 1) % kColumns + 1, (index - 1) / kColumns + 1}, static_cast<std::uint32_t>(index % 50)});
+        full.push_back({{(index - 1) % kColumns + 1, (index - 1) / kColumns + 1}, index % 50 + 1});
     }
     ASSERT_EQ(show(dealt(full)), BoardRead::Board);
     EXPECT_EQ(reader.emptyTemplate, good);
@@ -162,7 +153,7 @@ TEST_F(TemplateRelearningTest, FullBoardKeepsAGoodTemplate) {
 
 // The last pair on an otherwise empty board, at the first read and at a later one.
 TEST_F(TemplateRelearningTest, OneLeftoverPairOnAnOtherwiseEmptyBoard) {
-    const std::vector<PlacedTile> lastPair = {{{1, 1}, 9}, {{19, 11}, 9}};
+    const std::vector<Tile> lastPair = {{{1, 1}, 9}, {{19, 11}, 9}};
     for (const char* when : {"first read", "later read"}) {
         SCOPED_TRACE(when);
         ASSERT_EQ(show(dealt(lastPair)), BoardRead::Board);
@@ -172,10 +163,10 @@ TEST_F(TemplateRelearningTest, OneLeftoverPairOnAnOtherwiseEmptyBoard) {
     }
 }
 
-// 209 samples of the background: a cleared board, with a template or without
+// 209 samples of the panel: a cleared board, with a template or without
 // one yet (then it is learned). Nothing to click, but a board all the same.
 TEST_F(TemplateRelearningTest, ClearedBoard) {
-    const Picture cleared(kWidth, kHeight, kBackground);
+    const Picture cleared = dealt({});
     for (const char* when : {"no template yet", "with the template"}) {
         SCOPED_TRACE(when);
         ASSERT_EQ(show(cleared), BoardRead::Board);
@@ -198,7 +189,7 @@ TEST_F(TemplateRelearningTest, UniformCaptureIsNoBoard) {
         const char* what;
         Picture picture;
     } captures[] = {
-        {"a blank white window", Picture(kWidth, kHeight, 0xFFFFFF)},
+        {"a blank white window", Picture::plain(0xFFFFFF, kWindow)},
         {"covered all over", covered(dealt(kDeal), 0, 0, kWidth, kHeight)},
     };
     for (const auto& capture : captures) {
@@ -221,7 +212,7 @@ TEST_F(TemplateRelearningTest, UniformCaptureIsNoBoard) {
 // Before any template: 209 equal samples too busy to be background are no board
 // either, and leave no template.
 TEST_F(TemplateRelearningTest, UniformBusyCaptureIsNoBoardBeforeAnyTemplate) {
-    std::vector<PlacedTile> sameEverywhere;
+    std::vector<Tile> sameEverywhere;
     for (std::int32_t index = 1; index <= kCellCount; ++index) {
         sameEverywhere.push_back({{(index - 1) % kColumns + 1, (index - 1) / kColumns + 1}, 7});
     }
@@ -234,13 +225,15 @@ TEST_F(TemplateRelearningTest, UniformBusyCaptureIsNoBoardBeforeAnyTemplate) {
 // its cells are hidden. They are never clicked, and no path runs through them,
 // so the pair on either side of the dialog stays.
 TEST_F(TemplateRelearningTest, PlainDialogHidesTheCellsItCovers) {
-    const std::vector<PlacedTile> tiles = {{{4, 4}, 5}, {{9, 4}, 5}, {{2, 10}, 6}, {{3, 10}, 6}};
-    Picture picture = dealt(tiles);
-    // Over columns 5 to 8 of rows 1 to 8, with row 9 and beyond showing: the way round is shut too.
-    picture = covered(picture, sampleLeft(5) - 2, 0, sampleLeft(9) - 2, sampleTop(9) - 2);
+    std::vector<Tile> tiles = {{{4, 4}, 5}, {{9, 4}, 5}, {{2, 10}, 6}, {{3, 10}, 6}};
+    // Tiles of kinds of their own in columns 5 to 8 of rows 5 and beyond: the way round is shut too.
     for (std::int32_t row = 5; row <= kRows; ++row) {
-        for (std::int32_t column = 5; column <= 8; ++column) picture.drawTile({column, row}, 100 + row * 19 + column);
+        for (std::int32_t column = 5; column <= 8; ++column) {
+            tiles.push_back({{column, row}, 10 + (row - 5) * 4 + column - 5});
+        }
     }
+    // Over columns 5 to 8 of rows 1 to 4.
+    const Picture picture = covered(dealt(tiles), sampleLeft(5) - 2, 0, sampleLeft(9) - 2, sampleTop(5) - 2);
     ASSERT_EQ(show(dealt({})), BoardRead::Board);  // the background learned first
     ASSERT_EQ(show(picture), BoardRead::Board);
     EXPECT_EQ(reader.emptyTemplate, synthetic::expectedSample(dealt({}), {1, 1}));

@@ -19,11 +19,13 @@ namespace morvish {
 namespace {
 
 using synthetic::expectedSample;
+using synthetic::gridOf;
 using synthetic::Picture;
 
-constexpr std::uint32_t kBackground = 0x2F4F6F;
 constexpr std::uint32_t kOtherBackground = 0x6F4F2F;
 constexpr WindowHandle kNoWindow = -1;
+// A window without a frame that ends at the last sample's far corner: 598 x 565.
+constexpr synthetic::WindowShape kBoardFit = synthetic::boardFit(synthetic::kNoFrame);
 
 // A process of its own, for table cases that each need a first read.
 struct FreshProcess {
@@ -76,10 +78,11 @@ protected:
 };
 
 TEST_F(TileReaderTest, SamplesAreTheExactCellRectangles) {
-    Picture picture(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
     const CellPos corners[] = {{1, 1}, {19, 1}, {1, 11}, {19, 11}, {10, 6}};
-    std::uint32_t seed = 1;
-    for (CellPos cell : corners) picture.drawTile(cell, seed++);
+    practice::Grid grid;
+    int type = 1;
+    for (CellPos cell : corners) grid.set(synthetic::twinCell(cell), type++);
+    const Picture picture(grid, kBoardFit);
     read(show(picture));
 
     // The screen image is the whole window, outer frame included.
@@ -101,15 +104,16 @@ TEST_F(TileReaderTest, SamplesAreTheExactCellRectangles) {
 }
 
 TEST_F(TileReaderTest, NumbersKindsInWalkOrderOfFirstAppearance) {
-    Picture picture(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
     // Kind A first turns up at (5, 1), B at (2, 2), C at (19, 11); repeats come later in the walk
-    // but earlier in their own column or row, so only the walk order explains the numbers.
-    picture.drawTile({5, 1}, 100);    // A
-    picture.drawTile({2, 2}, 200);    // B
-    picture.drawTile({1, 3}, 100);    // A
-    picture.drawTile({18, 2}, 100);   // A
-    picture.drawTile({1, 11}, 200);   // B
-    picture.drawTile({19, 11}, 300);  // C
+    // but earlier in their own column or row, so only the walk order explains the numbers. The
+    // practice game's types are numbered otherwise: C 1, A 2, B 3.
+    const Picture picture(gridOf({{{5, 1}, 2},     // A
+                                  {{2, 2}, 3},     // B
+                                  {{1, 3}, 2},     // A
+                                  {{18, 2}, 2},    // A
+                                  {{1, 11}, 3},    // B
+                                  {{19, 11}, 1}}),  // C
+                          kBoardFit);
     read(show(picture));
 
     expectTypes({{flatIndex(5, 1), 1},
@@ -146,9 +150,7 @@ TEST_F(TileReaderTest, SamplesDifferingInOneByteGetDifferentTypes) {
         SCOPED_TRACE(c.what);
         FreshProcess fresh;
 
-        Picture picture(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
-        picture.drawTile({1, 2}, 7);
-        picture.drawTile({3, 2}, 7);
+        Picture picture(gridOf({{{1, 2}, 7}, {{3, 2}, 7}}), kBoardFit);
         const std::int32_t x = sampleLeft(3) + c.dx;
         const std::int32_t y = sampleTop(2) + c.dy;
         picture.set(x, y, picture.at(x, y) ^ c.flip);
@@ -160,9 +162,7 @@ TEST_F(TileReaderTest, SamplesDifferingInOneByteGetDifferentTypes) {
 }
 
 TEST_F(TileReaderTest, TemplateComesFromTheFirstPlainSampleInTheWalk) {
-    Picture picture(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
-    picture.drawTile({1, 1}, 11);
-    picture.drawTile({2, 1}, 12);
+    Picture picture(gridOf({{{1, 1}, 11}, {{2, 1}, 12}}), kBoardFit);
     picture.fillSample({3, 1}, 0x102030);  // plain, but not the background: the first plain sample
     read(show(picture));
 
@@ -170,7 +170,7 @@ TEST_F(TileReaderTest, TemplateComesFromTheFirstPlainSampleInTheWalk) {
     EXPECT_EQ(typeAt(1, 1), 1);
     EXPECT_EQ(typeAt(2, 1), 2);
     EXPECT_EQ(typeAt(3, 1), 0);
-    // The background is plain too, but it came second: every such cell is hidden, not a tile.
+    // The panel is plain too, but it came second: every such cell is hidden, not a tile.
     EXPECT_EQ(typeAt(4, 1), kHiddenCell);
     EXPECT_EQ(typeAt(19, 11), kHiddenCell);
     EXPECT_EQ(imageAt(19, 11), expectedSample(picture, {19, 11}));
@@ -178,13 +178,13 @@ TEST_F(TileReaderTest, TemplateComesFromTheFirstPlainSampleInTheWalk) {
 }
 
 TEST_F(TileReaderTest, WithoutAnyPlainSampleNoTemplateIsSetAndEveryCellIsATile) {
-    Picture picture(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
+    practice::Grid grid;
     for (std::int32_t row = 1; row <= kRows; ++row) {
         for (std::int32_t column = 1; column <= kColumns; ++column) {
-            picture.drawTile({column, row}, static_cast<std::uint32_t>(flatIndex(column, row) % 4));
+            grid.set({column, row}, 20 - (flatIndex(column, row) - 1) % 4);
         }
     }
-    read(show(picture));
+    read(show(Picture(grid, kBoardFit)));
 
     EXPECT_TRUE(reader.emptyTemplate.empty());
     std::map<std::int32_t, std::int32_t> types;
@@ -194,20 +194,15 @@ TEST_F(TileReaderTest, WithoutAnyPlainSampleNoTemplateIsSetAndEveryCellIsATile) 
 }
 
 TEST_F(TileReaderTest, LaterReadRenumbersFromOneAndKeepsAMatchingTemplate) {
-    Picture first(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
-    first.drawTile({1, 1}, 40);
-    first.drawTile({2, 1}, 50);
+    const Picture first(gridOf({{{1, 1}, 4}, {{2, 1}, 5}}), kBoardFit);
     const WindowHandle window = show(first);
     read(window);
     const TileImage firstTemplate = reader.emptyTemplate;
     ASSERT_EQ(firstTemplate, expectedSample(first, {3, 1}));
     ASSERT_EQ(solver.typeCounter, 2);
 
-    // Same background, other tiles: kind 50 now comes first and is numbered 1.
-    Picture second(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
-    second.drawTile({4, 4}, 50);
-    second.drawTile({6, 4}, 60);
-    second.drawTile({8, 4}, 50);
+    // Same panel, other tiles: kind 5 now comes first and is numbered 1.
+    const Picture second(gridOf({{{4, 4}, 5}, {{6, 4}, 6}, {{8, 4}, 5}}), kBoardFit);
     platform.window(window).pixels = second.pixels();
     read(window);
     expectTypes({{flatIndex(4, 4), 1}, {flatIndex(6, 4), 2}, {flatIndex(8, 4), 1}});
@@ -215,8 +210,8 @@ TEST_F(TileReaderTest, LaterReadRenumbersFromOneAndKeepsAMatchingTemplate) {
     EXPECT_EQ(reader.emptyTemplate, firstTemplate);
 
     // A new plain background matches no cell's sample: the template is learned again from it.
-    Picture third(synthetic::kBoardWidth, synthetic::kBoardHeight, kOtherBackground);
-    third.drawTile({4, 4}, 60);
+    Picture third(gridOf({{{4, 4}, 6}}), kBoardFit);
+    third.recolour(synthetic::kPanelColour, kOtherBackground);
     platform.window(window).pixels = third.pixels();
     read(window);
     EXPECT_EQ(reader.emptyTemplate, expectedSample(third, {1, 1}));
@@ -238,26 +233,26 @@ TEST(NoBoardCaptureTest, EveryCellReadsEmptyAndTheTemplateStays) {
         {"failed capture", 0, 0},
         {"minimised game", 160, 28},
         {"300 x 240", 300, 240},
-        {"one column short", synthetic::kBoardWidth - 1, synthetic::kBoardHeight},
-        {"one row short", synthetic::kBoardWidth, synthetic::kBoardHeight - 1},
+        {"one column short", kBoardFit.width - 1, kBoardFit.height},
+        {"one row short", kBoardFit.width, kBoardFit.height - 1},
     };
     for (const Case& c : cases) {
         for (const bool templateSet : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.what << (templateSet ? ", template set" : ", no template yet"));
             FreshProcess process;
             if (templateSet) {
-                Picture board(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
-                for (std::int32_t column = 2; column <= 19; ++column) board.drawTile({column, 3}, column % 3);
-                process.read(board);
+                practice::Grid grid;
+                for (int column = 2; column <= 19; ++column) grid.set({column, 3}, column % 3 + 1);
+                process.read(Picture(grid, kBoardFit));
                 ASSERT_FALSE(process.reader.emptyTemplate.empty());
                 ASSERT_GT(process.solver.typeCounter, 0);
             }
             const TileImage templateBefore = process.reader.emptyTemplate;
 
-            // Plain background everywhere, and black outside: the samples a read
+            // A new plain background, and black outside: the samples a read
             // would otherwise make its template from, or number as tiles.
-            Picture picture(std::max(c.width, 1), std::max(c.height, 1), kOtherBackground);
-            picture.drawTile({2, 1}, 7);
+            Picture picture(gridOf({{{2, 1}, 7}}), {synthetic::kNoFrame, std::max(c.width, 1), std::max(c.height, 1)});
+            picture.recolour(synthetic::kPanelColour, kOtherBackground);
             WindowHandle window = synthetic::addPictureWindow(process.platform, picture);
             if (c.width == 0) process.platform.removeWindow(window);
             readBoard(process.platform, process.reader, process.solver, window);
@@ -276,9 +271,7 @@ TEST(NoBoardCaptureTest, EveryCellReadsEmptyAndTheTemplateStays) {
 
 // Exactly 598 x 565 holds the last sample (x 572..597, y 535..564): a board.
 TEST_F(TileReaderTest, CaptureOfExactlyTheBoardIsRead) {
-    Picture picture(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
-    picture.drawTile({19, 11}, 5);
-    picture.drawTile({1, 11}, 5);
+    const Picture picture(gridOf({{{19, 11}, 5}, {{1, 11}, 5}}), kBoardFit);
     read(show(picture));
     EXPECT_EQ(reader.emptyTemplate, expectedSample(picture, {1, 1}));
     expectTypes({{flatIndex(1, 11), 1}, {flatIndex(19, 11), 1}});
@@ -299,7 +292,7 @@ TEST_F(TileReaderTest, FailedCaptureBeforeAnyTemplateLeavesEveryCellEmpty) {
 
 TEST_F(TileReaderTest, MissingScreenImageIsReadAsAFailedCapture) {
     reader.screenImage.reset();
-    EXPECT_TRUE(sampleCell(reader, 1, 1).empty());
+    EXPECT_TRUE(sampleCell(reader, SampleGrid{}, 1, 1).empty());
     read(kNoWindow);
     ASSERT_NE(reader.screenImage, nullptr);
     EXPECT_EQ(typeAt(19, 11), 0);
@@ -318,7 +311,7 @@ TEST(EmptyTemplateThresholdTest, OnlySizesBelowEightyQualify) {
 std::optional<Picture> sampleMeasuring(std::int32_t size) {
     for (std::uint32_t speck : {0xFFFFFFu, 0x0000FFu, 0x808080u, 0x010101u, 0x00FF00u}) {
         for (std::int32_t specks = 0; specks < 60; ++specks) {
-            Picture sample(kSampleWidth, kSampleHeight, 0);
+            Picture sample = Picture::plain(0, {synthetic::kNoFrame, kSampleWidth, kSampleHeight});
             for (std::int32_t i = 0; i < specks; ++i) sample.set(i * 7 % kSampleWidth, i * 11 % kSampleHeight, speck);
             Bitmap bitmap;
             bitmap.createBlank(kSampleWidth, kSampleHeight, 24);
@@ -342,7 +335,7 @@ TEST_F(TileReaderTest, OnlyASampleBelowEightyBecomesTheTemplate) {
         ASSERT_TRUE(sample.has_value()) << "no speckled sample measures exactly " << c.size;
 
         FreshProcess fresh;
-        Picture picture(synthetic::kBoardWidth, synthetic::kBoardHeight, kBackground);
+        Picture picture(practice::Grid{}, kBoardFit);
         for (std::int32_t y = 0; y < kSampleHeight; ++y) {
             for (std::int32_t x = 0; x < kSampleWidth; ++x)
                 picture.set(sampleLeft(1) + x, sampleTop(1) + y, sample->at(x, y));

@@ -1,10 +1,10 @@
-// Reads of a game that draws its board at fixed client coordinates (the first
-// sample at client (11, 163); without a frame at (14, 185)), in windows with
-// the frames players have: the reader finds the board where the frame puts it,
-// and the burst clicks in client coordinates as ever.
+// Reads of the game in windows with the frames players have. The game draws
+// the same 800 x 600 client picture in every window, its first sample at
+// client (14, 185); the capture starts at the window's outer corner, so the
+// reader finds the board the frame further on, and the burst clicks in client
+// coordinates as ever.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -19,46 +19,23 @@ namespace morvish {
 namespace {
 
 using synthetic::Picture;
-
-constexpr std::uint32_t kBackground = 0x2F4F6F;
-constexpr std::uint32_t kFrameColour = 0xA05020;
-constexpr std::int32_t kClientWidth = 640;
-constexpr std::int32_t kClientHeight = 600;
+using synthetic::WindowShape;
 
 struct FrameCase {
     const char* what;
-    Point frame;  // the client area's top-left corner from the window's outer one
+    WindowShape window;
+    BoardRead read;  // what the whole window reads as
 };
 
 const FrameCase kFrames[] = {
-    {"no frame", {0, 0}},
-    {"classic fixed frame", {3, 22}},
-    {"thin caption", {3, 19}},
-    {"Windows 8 to 11, fixed frame", {3, 26}},
-    {"taller caption", {4, 30}},
-    {"Windows 10 and 11, resizable frame", {8, 31}},
+    {"no frame", synthetic::framedWindow({0, 0}), BoardRead::Board},
+    {"classic fixed frame", synthetic::framedWindow({3, 22}), BoardRead::Board},
+    {"Windows 8 to 11, fixed frame", synthetic::framedWindow({3, 26}), BoardRead::Board},
+    {"taller caption", synthetic::framedWindow({4, 30}), BoardRead::Board},
+    {"Windows 10 and 11, resizable frame", synthetic::framedWindow({8, 31}), BoardRead::Board},
+    // An 800 x 600 window whose caption pushes the last row of samples 5 pixels past its bottom.
+    {"a caption that pushes the board out of the window", {{3, 40}, 800, 600}, BoardRead::NoBoard},
 };
-
-// Where the game draws its first sample in its client area.
-SampleGrid boardInClientArea(Point frame) {
-    const bool frameless = frame.x == 0 && frame.y == 0;
-    return frameless ? SampleGrid{14, 185} : SampleGrid{11, 163};
-}
-
-// The window's picture: its frame in one colour around the client picture,
-// which starts `frame` from the outer corner; as wide a border on the right
-// and at the bottom as on the left.
-Picture framed(const Picture& client, Point frame) {
-    Picture window(frame.x + client.width() + frame.x, frame.y + client.height() + frame.x, kFrameColour);
-    for (std::int32_t y = 0; y < client.height(); ++y) {
-        for (std::int32_t x = 0; x < client.width(); ++x) window.set(frame.x + x, frame.y + y, client.at(x, y));
-    }
-    return window;
-}
-
-WindowHandle showFramed(fake::FakePlatform& platform, const Picture& client, Point frame) {
-    return synthetic::addPictureWindow(platform, framed(client, frame), 120, 80, frame);
-}
 
 // A process of its own with a burst timer window.
 struct Process {
@@ -70,65 +47,86 @@ struct Process {
         solver.burstTimer.window = platform.addWindow(timer);
     }
 
+    BoardRead read(WindowHandle window) { return readBoard(platform, reader, solver, window); }
+
     fake::FakePlatform platform;
     ReaderState reader;
     SolverState solver;
 };
 
-struct PlacedTile {
-    CellPos cell;
-    std::uint32_t kind;  // the picture's seed
-    std::int32_t typeId; // numbered by first appearance in the walk
-};
-
 // Four pairs that link at once, in the order the burst removes them, among
-// tiles of one kind each that sit right beside them.
-const std::vector<PlacedTile> kLayout = {
-    {{1, 1}, 10, 1},  {{2, 1}, 10, 1},  {{3, 1}, 20, 2},  {{1, 2}, 30, 3},   {{5, 3}, 40, 4},   {{6, 3}, 50, 5},
-    {{5, 4}, 40, 4},  {{11, 5}, 60, 6}, {{10, 6}, 70, 7}, {{12, 6}, 70, 7}, {{18, 11}, 80, 8}, {{19, 11}, 80, 8},
+// tiles of one kind each that sit right beside them; types of the practice game.
+const practice::Grid kLayout = synthetic::gridOf({
+    {{1, 1}, 10}, {{2, 1}, 10}, {{3, 1}, 20}, {{1, 2}, 30}, {{5, 3}, 40}, {{6, 3}, 50},
+    {{5, 4}, 40}, {{11, 5}, 6}, {{10, 6}, 7}, {{12, 6}, 7}, {{18, 11}, 8}, {{19, 11}, 8},
+});
+// The typeIds in walk order: rows outside, columns inside.
+const std::vector<std::pair<CellPos, std::int32_t>> kTypeIds = {
+    {{1, 1}, 1}, {{2, 1}, 1}, {{3, 1}, 2}, {{1, 2}, 3}, {{5, 3}, 4}, {{6, 3}, 5},
+    {{5, 4}, 4}, {{11, 5}, 6}, {{10, 6}, 7}, {{12, 6}, 7}, {{18, 11}, 8}, {{19, 11}, 8},
 };
 const CellPos kClickedInOrder[] = {{1, 1}, {2, 1}, {5, 3}, {5, 4}, {10, 6}, {12, 6}, {18, 11}, {19, 11}};
+
+// The flat indices of the cells whose typeId is not kTypeIds' (0 where it names none).
+std::vector<std::int32_t> cellsOfAnotherType(const SolverState& solver) {
+    std::vector<std::int32_t> expected(kCellCount + 1, 0);
+    for (const auto& [cell, typeId] : kTypeIds) expected[flatIndex(cell)] = typeId;
+    std::vector<std::int32_t> wrong;
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        if (solver.board->cell(index).typeId != expected[index]) wrong.push_back(index);
+    }
+    return wrong;
+}
+
+std::vector<std::int32_t> cellsWithAnotherSample(const SolverState& solver, const Picture& picture) {
+    std::vector<std::int32_t> wrong;
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        const CellPos cell{(index - 1) % kColumns + 1, (index - 1) / kColumns + 1};
+        if (solver.board->cell(index).image != synthetic::expectedSample(picture, cell)) wrong.push_back(index);
+    }
+    return wrong;
+}
+
+void expectEveryCellEmpty(const SolverState& solver) {
+    EXPECT_EQ(solver.typeCounter, 0);
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        ASSERT_EQ(solver.board->cell(index).typeId, 0) << "flat index " << index;
+    }
+}
 
 // One frame of the table: the read, then the burst.
 void readAndBurst(const FrameCase& c) {
     Process process;
-    Picture client(kClientWidth, kClientHeight, kBackground, boardInClientArea(c.frame));
-    for (const PlacedTile& tile : kLayout) client.drawTile(tile.cell, tile.kind);
-    const WindowHandle game = showFramed(process.platform, client, c.frame);
+    const Picture window(kLayout, c.window);
+    const WindowHandle game = synthetic::addPictureWindow(process.platform, window, 120, 80);
     process.solver.targetWindow = game;
 
-    ASSERT_EQ(readBoard(process.platform, process.reader, process.solver, game), BoardRead::Board);
-
-    std::map<std::int32_t, std::int32_t> typeByIndex;
-    for (const PlacedTile& tile : kLayout) typeByIndex[flatIndex(tile.cell)] = tile.typeId;
-    std::vector<std::int32_t> wrongTypes;
-    std::vector<std::int32_t> wrongImages;
-    for (std::int32_t row = 1; row <= kRows; ++row) {
-        for (std::int32_t column = 1; column <= kColumns; ++column) {
-            const CellPos cell{column, row};
-            const auto placed = typeByIndex.find(flatIndex(cell));
-            const Cell& read = process.solver.board->cell(cell);
-            if (read.typeId != (placed == typeByIndex.end() ? 0 : placed->second)) wrongTypes.push_back(flatIndex(cell));
-            if (read.image != synthetic::expectedSample(client, cell)) wrongImages.push_back(flatIndex(cell));
-        }
-    }
-    EXPECT_EQ(wrongTypes, std::vector<std::int32_t>{}) << "flat indices of cells with another type";
-    EXPECT_EQ(wrongImages, std::vector<std::int32_t>{}) << "flat indices of cells with another sample";
-    EXPECT_EQ(process.solver.typeCounter, 8);
-    EXPECT_EQ(process.reader.emptyTemplate, synthetic::expectedSample(client, {4, 1}));
-
-    // The frame was measured through the seam: the outer rectangle and the client origin.
-    EXPECT_GE(process.platform.countCalls("GetWindowRect"), 1u);
+    ASSERT_EQ(process.read(game), c.read);
+    // The frame and the capture from one outer rectangle, and the client origin through the seam.
+    EXPECT_EQ(process.platform.countCalls("GetWindowRect"), 1u);
     bool askedForTheClientOrigin = false;
     for (const fake::RecordedCall& call : process.platform.calls) {
         askedForTheClientOrigin |= call.name == "ClientToScreen" && call.args == std::vector<std::intptr_t>{game, 0, 0};
     }
     EXPECT_TRUE(askedForTheClientOrigin);
+    EXPECT_EQ(process.reader.screenImage->width(), c.window.width) << "the whole window was captured";
+    EXPECT_EQ(process.reader.screenImage->height(), c.window.height);
+
+    std::vector<synthetic::Click> expected;
+    if (c.read == BoardRead::Board) {
+        EXPECT_EQ(cellsOfAnotherType(process.solver), std::vector<std::int32_t>{}) << "flat indices";
+        EXPECT_EQ(cellsWithAnotherSample(process.solver, window), std::vector<std::int32_t>{}) << "flat indices";
+        EXPECT_EQ(process.solver.typeCounter, 8);
+        EXPECT_EQ(process.reader.emptyTemplate, synthetic::plainSample(synthetic::kPanelColour))
+            << "an empty cell's sample is plain panel";
+        for (const CellPos cell : kClickedInOrder) expected.push_back(synthetic::clickOn(game, cell));
+    } else {
+        expectEveryCellEmpty(process.solver);
+        EXPECT_TRUE(process.reader.emptyTemplate.empty());
+    }
 
     process.platform.posted.clear();
     synthetic::burstToTheEnd(process.platform, process.solver);
-    std::vector<synthetic::Click> expected;
-    for (const CellPos cell : kClickedInOrder) expected.push_back(synthetic::clickOn(game, cell));
     EXPECT_EQ(synthetic::leftButtonPresses(process.platform.posted), expected);
 }
 
@@ -139,84 +137,94 @@ TEST(WindowFrameTest, EveryFrameReadsTheExactBoardAndClicksTheExpectedCells) {
     }
 }
 
-// The capture must hold every sample where the frame puts it: a window that
-// ends exactly at the last sample's far corner is a board, a pixel less either
-// way is none, whatever is drawn there.
-TEST(WindowFrameTest, ACaptureShortOfTheShiftedBoardIsNoBoard) {
+// The capture must hold every sample at client (14, 185) + the frame: a window
+// that ends exactly at the last sample's far corner is the board, a pixel less
+// either way is none, whatever is drawn there.
+TEST(WindowFrameTest, ACaptureShortOfTheBoardIsNoBoard) {
     for (const FrameCase& c : kFrames) {
-        const SampleGrid board = boardInClientArea(c.frame);
-        const std::int32_t fitWidth = c.frame.x + board.left + 584;
-        const std::int32_t fitHeight = c.frame.y + board.top + 380;
+        const WindowShape fit = synthetic::boardFit(c.window.frame);
         const struct {
             const char* what;
             std::int32_t width;
             std::int32_t height;
             BoardRead read;
         } sizes[] = {
-            {"exactly the board", fitWidth, fitHeight, BoardRead::Board},
-            {"a column short", fitWidth - 1, fitHeight, BoardRead::NoBoard},
-            {"a row short", fitWidth, fitHeight - 1, BoardRead::NoBoard},
+            {"exactly the board", fit.width, fit.height, BoardRead::Board},
+            {"a column short", fit.width - 1, fit.height, BoardRead::NoBoard},
+            {"a row short", fit.width, fit.height - 1, BoardRead::NoBoard},
         };
         for (const auto& size : sizes) {
             SCOPED_TRACE(testing::Message() << c.what << ", " << size.what);
             Process process;
-            // The window's pixels straight: the client area's picture would be cut anyway.
-            const SampleGrid inCapture{c.frame.x + board.left, c.frame.y + board.top};
-            Picture tiles(size.width, size.height, kBackground, inCapture);
-            tiles.drawTile({19, 11}, 5);
-            tiles.drawTile({1, 11}, 5);
-            const WindowHandle game = synthetic::addPictureWindow(process.platform, tiles, 120, 80, c.frame);
+            const Picture window(kLayout, {c.window.frame, size.width, size.height});
+            const WindowHandle game = synthetic::addPictureWindow(process.platform, window, 120, 80);
 
-            EXPECT_EQ(readBoard(process.platform, process.reader, process.solver, game), size.read);
+            EXPECT_EQ(process.read(game), size.read);
+            EXPECT_EQ(process.reader.screenImage->width(), size.width) << "the window was captured";
             if (size.read == BoardRead::Board) {
-                EXPECT_EQ(process.solver.typeCounter, 1);
-                EXPECT_EQ(process.solver.board->cell(CellPos{19, 11}).typeId, 1);
-                EXPECT_EQ(process.solver.board->cell(CellPos{19, 11}).image, synthetic::expectedSample(tiles, {19, 11}));
+                EXPECT_EQ(cellsOfAnotherType(process.solver), std::vector<std::int32_t>{}) << "flat indices";
+                EXPECT_EQ(cellsWithAnotherSample(process.solver, window), std::vector<std::int32_t>{});
+                EXPECT_EQ(process.solver.typeCounter, 8);
             } else {
-                EXPECT_EQ(process.solver.typeCounter, 0);
+                expectEveryCellEmpty(process.solver);
                 EXPECT_TRUE(process.reader.emptyTemplate.empty());
-                for (std::int32_t index = 1; index <= kCellCount; ++index) {
-                    ASSERT_EQ(process.solver.board->cell(index).typeId, 0) << index;
-                }
             }
         }
     }
 }
 
-// A client area that starts left of or above the window's corner puts the
-// first sample outside the capture: no board.
-TEST(WindowFrameTest, AClientOriginOutsideTheWindowIsNoBoard) {
-    for (const Point frame : {Point{-12, 22}, Point{3, -164}}) {
-        SCOPED_TRACE(testing::Message() << "frame (" << frame.x << ", " << frame.y << ")");
+// A client area that starts left of or above the window's corner: the board
+// is read while its first sample still starts inside the capture, and is none
+// once that sample starts a pixel outside.
+TEST(WindowFrameTest, AClientOriginOutsideTheWindow) {
+    const struct {
+        Point frame;
+        BoardRead read;
+    } cases[] = {
+        {{-14, 22}, BoardRead::Board},
+        {{-15, 22}, BoardRead::NoBoard},
+        {{3, -185}, BoardRead::Board},
+        {{3, -186}, BoardRead::NoBoard},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "frame (" << c.frame.x << ", " << c.frame.y << ")");
         Process process;
-        Picture picture(800, 700, kBackground);
-        picture.drawTile({1, 1}, 5);
-        picture.drawTile({2, 1}, 5);
-        const WindowHandle game = synthetic::addPictureWindow(process.platform, picture, 120, 80, frame);
-        EXPECT_EQ(readBoard(process.platform, process.reader, process.solver, game), BoardRead::NoBoard);
-        EXPECT_EQ(process.solver.board->cell(1).typeId, 0);
+        const Picture window(kLayout, {c.frame, 800, 700});
+        const WindowHandle game = synthetic::addPictureWindow(process.platform, window, 120, 80);
+        EXPECT_EQ(process.read(game), c.read);
+        if (c.read == BoardRead::Board) {
+            EXPECT_EQ(cellsOfAnotherType(process.solver), std::vector<std::int32_t>{}) << "flat indices";
+        } else {
+            expectEveryCellEmpty(process.solver);
+        }
     }
 }
 
-// The frame as the seam reports it; a window that answers neither call counts as frameless.
+// The outer rectangle and the frame as the seam reports them; a window that
+// answers neither call has no rectangle and counts as frameless.
 TEST(WindowFrameTest, MeasuredFromTheOuterRectangleAndTheClientOrigin) {
     fake::FakePlatform platform;
     fake::FakeWindow window;
     window.rect = {-32000, 2147483000, -31000, 2147483600};
     window.clientOrigin = {2147483000, -2147483000};
     const WindowHandle handle = platform.addWindow(window);
-    const WindowFrame far = measureWindowFrame(platform, handle);
-    EXPECT_EQ(far.x, std::int64_t{2147483000} + 32000);
-    EXPECT_EQ(far.y, std::int64_t{-2147483000} - 2147483000);
+    const MeasuredWindow far = measureWindow(platform, handle);
+    EXPECT_EQ(far.frame.x, std::int64_t{2147483000} + 32000);
+    EXPECT_EQ(far.frame.y, std::int64_t{-2147483000} - 2147483000);
 
     platform.window(handle).rect = {100, 50, 740, 680};
     platform.window(handle).clientOrigin = {108, 81};
-    const WindowFrame resizable = measureWindowFrame(platform, handle);
-    EXPECT_EQ(resizable.x, 8);
-    EXPECT_EQ(resizable.y, 31);
+    const MeasuredWindow resizable = measureWindow(platform, handle);
+    ASSERT_TRUE(resizable.outer.has_value());
+    EXPECT_EQ(resizable.outer->left, 100);
+    EXPECT_EQ(resizable.outer->bottom, 680);
+    EXPECT_EQ(resizable.frame.x, 8);
+    EXPECT_EQ(resizable.frame.y, 31);
 
     for (const WindowHandle none : {WindowHandle{-1}, WindowHandle{0}}) {
-        EXPECT_TRUE(measureWindowFrame(platform, none).frameless()) << none;
+        const MeasuredWindow measured = measureWindow(platform, none);
+        EXPECT_FALSE(measured.outer.has_value()) << none;
+        EXPECT_TRUE(measured.frame.frameless()) << none;
     }
 }
 

@@ -25,23 +25,17 @@ namespace morvish {
 namespace {
 
 using synthetic::Picture;
+using synthetic::Tile;
 
 constexpr std::int32_t kHome = 33001;
 constexpr int kTickLimit = 100;
-constexpr std::uint32_t kBackground = 0x406080;
 
 std::string utf8(const std::u16string& text) { return toUtf8(text); }
 
-// A board: tiles of a kind at the given cells, on a plain background.
-struct Tile {
-    CellPos cell;
-    std::uint32_t kind;
-};
-
-Picture boardPicture(const std::vector<Tile>& tiles) {
-    Picture picture(640, 620, kBackground);
-    for (const Tile& tile : tiles) picture.drawTile(tile.cell, tile.kind);
-    return picture;
+// The game's picture of a board with tiles of the practice game's types at the given cells, in
+// a window of this shape (by default the whole 800 x 600 window without a frame).
+Picture boardPicture(const std::vector<Tile>& tiles, synthetic::WindowShape window = {}) {
+    return Picture(synthetic::gridOf(tiles), window);
 }
 
 // One linkable pair.
@@ -60,12 +54,12 @@ public:
         EXPECT_NE(state.main.trayIcon, 0);
     }
 
-    // The game, frameless, with its board drawn where the reader samples it.
-    WindowHandle addGame(const Picture& picture, std::int32_t width = 640, std::int32_t height = 620) {
+    // The game's window showing the picture, its outer corner at (100, 50).
+    WindowHandle addGame(const Picture& picture) {
         fake::FakeWindow game;
         game.title = kGameTitleFragment;
-        game.rect = {100, 50, 100 + width, 50 + height};
-        game.clientOrigin = {100, 50};
+        game.rect = {100, 50, 100 + picture.width(), 50 + picture.height()};
+        game.clientOrigin = {100 + picture.frame().x, 50 + picture.frame().y};
         game.pixels = picture.pixels();
         return platform.addWindow(game);
     }
@@ -118,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"NoGameWindow", [](HomeAnswerTest&, fake::FakePlatform&) {}, "没有找到游戏窗口"},
         AnswerCase{"MinimisedGame",
                    [](HomeAnswerTest& test, fake::FakePlatform&) {
-                       test.addGame(boardPicture(kOnePair), 160, 31);
+                       test.addGame(boardPicture(kOnePair, {synthetic::kNoFrame, 160, 31}));
                    },
                    "看不到牌面，请让游戏窗口完整显示"},
         AnswerCase{"StuckTiles",
@@ -194,7 +188,7 @@ TEST_F(HomeAnswerTest, AHiddenWindowAlsoShowsTheAnswerAsABalloonOncePerHome) {
     // More pairs than one tick removes, and the crossed pairs: the stuck text
     // comes at the second tick's end, not at the first.
     std::vector<Tile> tiles = kCrossedPairs;
-    std::uint32_t kind = 10;
+    int kind = 10;
     for (std::int32_t row = 1; row <= kRows; ++row) {
         for (std::int32_t column = row <= 2 ? 3 : 1; column + 1 <= kColumns; column += 2, ++kind) {
             tiles.push_back({{column, row}, kind});
@@ -239,8 +233,8 @@ TEST_F(HomeAnswerTest, AnEarlierBurstsEndDoesNotOverwriteALaterAnswer) {
     for (std::int32_t pair = 0; pair < kPassesPerTick + 4; ++pair) {
         const std::int32_t row = 1 + pair / 9;
         const std::int32_t column = 1 + pair % 9 * 2;
-        tiles.push_back({{column, row}, static_cast<std::uint32_t>(1 + pair)});
-        tiles.push_back({{column + 1, row}, static_cast<std::uint32_t>(1 + pair)});
+        tiles.push_back({{column, row}, 1 + pair});
+        tiles.push_back({{column + 1, row}, 1 + pair});
     }
     const WindowHandle game = addGame(boardPicture(tiles));
     feedbackLabelProcedure(state, state.main.label, kHotkeyFeedbackMessage, kHome, 0);  // the first tick runs

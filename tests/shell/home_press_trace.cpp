@@ -81,7 +81,7 @@ public:
         timer.visible = false;
         state.solver.burstTimer.window = platform.addWindow(timer);
 
-        Picture picture(640, 620, 0x406080);
+        practice::Grid grid;
         std::vector<CellPos> cells;
         for (std::int32_t row = 1; row <= kRows; ++row) {
             for (std::int32_t column = 1; column <= kColumns; ++column) cells.push_back(CellPos{column, row});
@@ -89,13 +89,15 @@ public:
         std::mt19937 random(seed);
         std::shuffle(cells.begin(), cells.end(), random);
         for (int pair = 0; pair < tiles / 2; ++pair) {
-            const auto kind = static_cast<std::uint32_t>(pair % types + 1);
-            picture.drawTile(cells[2 * pair], kind);
-            picture.drawTile(cells[2 * pair + 1], kind);
+            const int kind = pair % types + 1;
+            grid.set(synthetic::twinCell(cells[2 * pair]), kind);
+            grid.set(synthetic::twinCell(cells[2 * pair + 1]), kind);
         }
+        // The game's picture of the deal, in a window without a frame.
+        const Picture picture(grid);
         fake::FakeWindow game;
         game.title = "\xC1\xB7\xCF\xB0 - " + kGameTitleFragment;
-        game.rect = {100, 50, 740, 670};
+        game.rect = {100, 50, 100 + picture.width(), 50 + picture.height()};
         game.clientOrigin = {100, 50};
         game.pixels = picture.pixels();
         platform.addWindow(game);

@@ -5,11 +5,13 @@
 // the same size at every measuring point; a leak shows there and, under
 // LeakSanitizer, at exit.
 //
-// Most cycles show a window of the board's top-left corner only (3 x 3 cells),
-// so that its capture stays small: every step of a read still runs, with the
-// cells outside the window reading black, and the soak finishes in about a
-// minute under AddressSanitizer. Every kFullBoardEvery-th cycle, and every
-// measuring cycle, shows the whole 600 x 570 window.
+// The game shows the practice game's picture (the twin's painter) in a window
+// with the classic frame. Most cycles show a window of the board's top-left
+// corner only (3 x 3 cells), so that its capture stays small: every step of a
+// read up to the sampling still runs, the capture reading as no board, and the
+// soak finishes in about a minute under AddressSanitizer. Every
+// kFullBoardEvery-th cycle, and every measuring cycle, shows a window that
+// holds the whole board.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -52,6 +54,7 @@ namespace morvish {
 namespace {
 
 using synthetic::Picture;
+using synthetic::WindowShape;
 
 constexpr int kCycles = 10000;
 constexpr int kWarmUpCycles = 500;
@@ -63,14 +66,15 @@ constexpr int kFullBoardEvery = 100;
 constexpr std::size_t kHeapGrowthLimit = 64 * 1024;
 constexpr int kMaxBurstTicks = 4;  // 104 pairs at most, 88 per tick
 constexpr int kTileKinds = 24;
-constexpr std::int32_t kFullWidth = 600;
-constexpr std::int32_t kFullHeight = 570;
-// Columns 1..3 and rows 1..3: the third sample ends at x 101 and y 284.
+constexpr Point kFrame = synthetic::kClassicFrame;
+// A window a little larger than the board: its last sample ends at client x 597 and y 564.
+constexpr WindowShape kFullWindow{kFrame, kFrame.x + 600, kFrame.y + 570};
+// Columns 1..3 and rows 1..3: the third sample ends at client x 101 and y 284.
 constexpr std::int32_t kCornerColumns = 3;
 constexpr std::int32_t kCornerRows = 3;
-constexpr std::int32_t kCornerWidth = 102;
-constexpr std::int32_t kCornerHeight = 285;
-constexpr std::uint32_t kBackgrounds[] = {0x2F4F6F, 0x6F4F2F, 0x305030};
+constexpr WindowShape kCornerWindow{kFrame, kFrame.x + 102, kFrame.y + 285};
+// The game's panel, and two others that the template is learned again from.
+constexpr std::uint32_t kBackgrounds[] = {synthetic::kPanelColour, 0x6F4F2F, 0x305030};
 constexpr int kCyclesPerBackground = 1000;
 
 std::size_t heapInUse() {
@@ -127,9 +131,11 @@ protected:
         openGame();
         // Made before the first measurement, so that the heap does not grow when the background changes.
         for (std::uint32_t background : kBackgrounds) {
-            clearedPictures.emplace(std::make_pair(kFullWidth, background), Picture(kFullWidth, kFullHeight, background));
-            clearedPictures.emplace(std::make_pair(kCornerWidth, background),
-                                    Picture(kCornerWidth, kCornerHeight, background));
+            for (const bool full : {true, false}) {
+                clearedPictures.emplace(std::make_pair(full, background),
+                                        onBackground(Picture(practice::Grid{}, full ? kFullWindow : kCornerWindow),
+                                                     background));
+            }
         }
     }
 
@@ -140,7 +146,7 @@ protected:
         fake::FakeWindow game;
         game.className = "GameBoard";
         game.title = "\xC1\xB7\xCF\xB0 - " + kGameTitleFragment;  // 练习 - 连连看角色
-        game.clientOrigin = {43, 52};  // the classic frame, (3, 22) from the outer corner at (40, 30)
+        game.clientOrigin = {40 + kFrame.x, 30 + kFrame.y};  // the outer corner at (40, 30)
         gameWindow = platform.addWindow(game);
         platform.zOrder.erase(std::find(platform.zOrder.begin(), platform.zOrder.end(), gameWindow));
         platform.zOrder.insert(platform.zOrder.begin(), gameWindow);
@@ -154,29 +160,37 @@ protected:
         game.pixels = picture.pixels();
     }
 
-    // The picture once every tile is gone, for a full or a corner window.
-    const Picture& cleared(std::int32_t width, std::uint32_t background) const {
-        return clearedPictures.at(std::make_pair(width, background));
+    // The picture with its panel in the background colour.
+    static Picture onBackground(Picture picture, std::uint32_t background) {
+        picture.recolour(synthetic::kPanelColour, background);
+        return picture;
     }
 
-    // A fresh deal into `picture` (cleared first): random pairs of kTileKinds
-    // kinds on random cells of the first `columns` x `rows`. Returns the kinds used.
-    int deal(Picture& picture, const Picture& clearedPicture, std::int32_t columns, std::int32_t rows,
+    // The picture once every tile is gone, for a full or a corner window.
+    const Picture& cleared(bool full, std::uint32_t background) const {
+        return clearedPictures.at(std::make_pair(full, background));
+    }
+
+    // A fresh deal: random pairs of kTileKinds kinds (tile types of the practice
+    // game) on random cells of the first `columns` x `rows`, painted into
+    // `picture` for a window of this shape. Returns the kinds used.
+    int deal(Picture& picture, WindowShape window, std::uint32_t background, std::int32_t columns, std::int32_t rows,
              std::mt19937& random) {
-        picture = clearedPicture;
         std::vector<CellPos> cells;
         for (std::int32_t row = 1; row <= rows; ++row) {
             for (std::int32_t column = 1; column <= columns; ++column) cells.push_back(CellPos{column, row});
         }
         std::shuffle(cells.begin(), cells.end(), random);
         const auto pairs = random() % (cells.size() / 2 + 1);
-        std::set<std::uint32_t> kinds;
+        std::set<int> kinds;
+        practice::Grid grid;
         for (std::size_t pair = 0; pair < pairs; ++pair) {
-            const std::uint32_t kind = 1 + random() % kTileKinds;
+            const int kind = 1 + static_cast<int>(random() % kTileKinds);
             kinds.insert(kind);
-            picture.drawTile(cells[2 * pair], kind);
-            picture.drawTile(cells[2 * pair + 1], kind);
+            grid.set(synthetic::twinCell(cells[2 * pair]), kind);
+            grid.set(synthetic::twinCell(cells[2 * pair + 1]), kind);
         }
+        picture = onBackground(Picture(grid, window), background);
         return static_cast<int>(kinds.size());
     }
 
@@ -199,9 +213,8 @@ protected:
     fake::FakePlatform platform;
     ProcessState state;
     WindowHandle gameWindow = 0;
-    Picture fullBoard{kFullWidth, kFullHeight, 0};
-    Picture corner{kCornerWidth, kCornerHeight, 0};
-    std::map<std::pair<std::int32_t, std::uint32_t>, Picture> clearedPictures;
+    Picture dealt{practice::Grid{}, kFullWindow};
+    std::map<std::pair<bool, std::uint32_t>, Picture> clearedPictures;
 };
 
 TEST_F(SoakTest, TenThousandSolvingRunsKeepTheHeapFlat) {
@@ -218,20 +231,19 @@ TEST_F(SoakTest, TenThousandSolvingRunsKeepTheHeapFlat) {
         ++scenes[scene];
         const std::uint32_t background = kBackgrounds[cycle / kCyclesPerBackground % 3];
         const bool full = scene == Scene::FullBoard;
-        const Picture& clearedPicture = cleared(full ? kFullWidth : kCornerWidth, background);
+        const Picture& clearedPicture = cleared(full, background);
 
-        Picture& picture = full ? fullBoard : corner;
-        const int kinds = full ? deal(picture, clearedPicture, kColumns, kRows, random)
-                               : deal(picture, clearedPicture, kCornerColumns, kCornerRows, random);
-        show(picture);
+        const int kinds = full ? deal(dealt, kFullWindow, background, kColumns, kRows, random)
+                               : deal(dealt, kCornerWindow, background, kCornerColumns, kCornerRows, random);
+        show(dealt);
         fake::FakeWindow& game = platform.window(gameWindow);
         // A corner window ends somewhere between the first row of samples and the end of the third.
         if (scene == Scene::Corner) {
-            game.rect.bottom = game.rect.top + kSampleTop + 1 + static_cast<std::int32_t>(random() % 100);
+            game.rect.bottom = game.rect.top + kFrame.y + kSampleTop + 1 + static_cast<std::int32_t>(random() % 100);
         }
         if (scene == Scene::Shrunken) {
-            game.rect.right = game.rect.left + 1 + static_cast<std::int32_t>(random() % kCornerWidth);
-            game.rect.bottom = game.rect.top + 1 + static_cast<std::int32_t>(random() % kCornerHeight);
+            game.rect.right = game.rect.left + 1 + static_cast<std::int32_t>(random() % kCornerWindow.width);
+            game.rect.bottom = game.rect.top + 1 + static_cast<std::int32_t>(random() % kCornerWindow.height);
         }
         if (scene == Scene::NoArea) game.rect.bottom = game.rect.top;
         if (scene == Scene::WindowClosed) platform.removeWindow(gameWindow);
