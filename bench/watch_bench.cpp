@@ -23,10 +23,27 @@ namespace morvish::bench {
 
 namespace {
 
-// The fake platform, but its bitmaps are copied whole instead of pixel by pixel.
+// The fake platform, but once the window's rows are prepared its bitmaps hold
+// no pixels of their own (on Windows they live in the system, not in Morvish)
+// and GetDIBits hands the rows over with one copy.
 class PreparedScreen : public fake::FakePlatform {
 public:
     std::vector<std::uint8_t> rows;  // the window's bottom-up 24-bit rows, as GetDIBits writes them; empty: not yet
+
+    Handle createCompatibleBitmap(Handle dc, int width, int height) override {
+        if (rows.empty()) return fake::FakePlatform::createCompatibleBitmap(dc, width, height);
+        size_ = {width, height};
+        return fake::FakePlatform::createCompatibleBitmap(dc, 1, 1);
+    }
+
+    int getObjectA(Handle bitmap, BitmapObject& object) override {
+        const int result = fake::FakePlatform::getObjectA(bitmap, object);
+        if (!rows.empty() && result != 0) {
+            object.width = size_.x;
+            object.height = size_.y;
+        }
+        return result;
+    }
 
     bool bitBlt(Handle destination, int x, int y, int width, int height, Handle source, int sourceX, int sourceY,
                 std::uint32_t rasterOperation) override {
@@ -45,6 +62,9 @@ public:
         std::memcpy(bits, rows.data(), rows.size());
         return static_cast<int>(scanLines);
     }
+
+private:
+    Point size_;
 };
 
 practice::Grid gridOf(const Board& board) {
