@@ -60,12 +60,15 @@ class Prefix:
         self.add_caption_font()
         self.shut_down()
 
-    def set_caption_height(self, pixels):
-        """Wine's caption height, as a theme or a Windows version other than the classic one sets
-        it. Programs read it when they start, so this runs before any of them; the prefix's
-        wineserver is then stopped so that the setting is on disk for the next start."""
-        self.run_quietly(["reg", "add", r"HKCU\Control Panel\Desktop\WindowMetrics", "/v", "CaptionHeight",
-                          "/t", "REG_SZ", "/d", str(pixels * config.CAPTION_TWIPS_PER_PX), "/f"])
+    def set_window_metrics(self, caption_px=None, border_px=None):
+        """Wine's caption height and sizing border, as a theme or a Windows version other than the
+        classic one sets them. Programs read them when they start, so this runs before any of
+        them; the prefix's wineserver is then stopped so that the settings are on disk for the
+        next start."""
+        for name, pixels in (("CaptionHeight", caption_px), ("BorderWidth", border_px)):
+            if pixels is not None:
+                self.run_quietly(["reg", "add", r"HKCU\Control Panel\Desktop\WindowMetrics", "/v", name,
+                                  "/t", "REG_SZ", "/d", str(pixels * config.TWIPS_PER_PX), "/f"])
         self.shut_down()
 
     def add_caption_font(self):
