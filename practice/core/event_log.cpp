@@ -5,6 +5,11 @@
 #include <utility>
 
 namespace practice {
+namespace {
+
+std::string cellText(CellPos cell) { return std::to_string(cell.column) + " " + std::to_string(cell.row); }
+
+}  // namespace
 
 EventLog::EventLog(std::FILE* file, Clock clock) : file_(file), clock_(std::move(clock)) {}
 
@@ -18,6 +23,24 @@ void EventLog::write(const std::string& event) {
 void EventLog::writeBoard(const Grid& grid) {
     write("board");
     for (int row = 1; row <= kRows; ++row) write("row " + std::to_string(row) + " " + formatRow(grid, row));
+}
+
+std::string startEvent(const Grid& grid) {
+    return "start types=" + std::to_string(distinctTypeCount(grid)) + " tiles=" + std::to_string(grid.tileCount());
+}
+
+std::string clickEvent(int x, int y, std::optional<CellPos> cell) {
+    return "click " + std::to_string(x) + " " + std::to_string(y) + " " + (cell ? cellText(*cell) : "0 0");
+}
+
+std::string selectEvent(CellPos cell) { return "select " + cellText(cell); }
+
+std::string removeEvent(CellPos selected, CellPos clicked, int tilesLeft) {
+    return "remove " + cellText(selected) + " " + cellText(clicked) + " left=" + std::to_string(tilesLeft);
+}
+
+std::string sparkleEvent(CellPos first, CellPos second, bool start) {
+    return "sparkle " + cellText(first) + " " + cellText(second) + (start ? " start" : " end");
 }
 
 }  // namespace practice

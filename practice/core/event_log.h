@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace practice {
@@ -33,5 +34,12 @@ private:
     std::unique_ptr<std::FILE, Closer> file_;
     Clock clock_;
 };
+
+// The events' texts, each without its time stamp.
+std::string startEvent(const Grid& grid);                                   // "start types=K tiles=T"
+std::string clickEvent(int x, int y, std::optional<CellPos> cell);          // "click X Y C R" or "click X Y 0 0"
+std::string selectEvent(CellPos cell);                                      // "select C R"
+std::string removeEvent(CellPos selected, CellPos clicked, int tilesLeft);  // "remove C1 R1 C2 R2 left=N"
+std::string sparkleEvent(CellPos first, CellPos second, bool start);        // "sparkle C1 R1 C2 R2 start|end"
 
 }  // namespace practice

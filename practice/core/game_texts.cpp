@@ -9,9 +9,7 @@ const char kTitleGbk[] = "\xC1\xAC\xC1\xAC\xBF\xB4\xBD\xC7\xC9\xAB \xC1\xB7\xCF\
 
 std::string captionText() { return kTitleUtf8; }
 
-std::string statusText(int tilesLeft, unsigned long long elapsedMs) {
-    return "剩余牌数：" + std::to_string(tilesLeft) + "      用时：" + clockText(elapsedMs);
-}
+std::string tilesLeftText(int tilesLeft) { return "剩余方块：" + std::to_string(tilesLeft); }
 
 std::string solvedText(unsigned long long solvedAfterMs) {
     return "过关！全部消除，用时 " + clockText(solvedAfterMs) + "。   F2：新游戏";

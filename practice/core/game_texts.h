@@ -11,10 +11,10 @@ extern const char kTitleUtf8[];
 // The same title in GBK (code page 936), as a non-Unicode program stores it.
 extern const char kTitleGbk[];
 
-// The frameless window's own caption strip.
+// Written over the title strip the game draws itself.
 std::string captionText();
-// "Tiles left: N   Time: m:ss".
-std::string statusText(int tilesLeft, unsigned long long elapsedMs);
+// "Tiles left: N", under the board.
+std::string tilesLeftText(int tilesLeft);
 // "Solved! Board cleared in m:ss.   F2: new game".
 std::string solvedText(unsigned long long solvedAfterMs);
 // "No pair can be removed any more.   F2: new game".

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "board_maps.h"
+
 #include <limits>
 
 namespace practice {
@@ -58,7 +60,16 @@ private:
     std::size_t next_ = 0;
 };
 
-bool readOption(const std::string& name, ArgReader& reader, OptionsParse& parse, bool& layoutOptionGiven) {
+// Which options were given, for the ones that exclude or need each other.
+struct Given {
+    bool seedOrTypes = false;
+    bool tiles = false;
+    bool frameless = false;
+    bool framed = false;
+    bool resizable = false;
+};
+
+bool readOption(const std::string& name, ArgReader& reader, OptionsParse& parse, Given& given) {
     Options& o = parse.options;
     std::string& error = parse.error;
     long long a = 0;
@@ -69,11 +80,11 @@ bool readOption(const std::string& name, ArgReader& reader, OptionsParse& parse,
     } else if (name == "--seed") {
         if (!reader.number(name, 0, std::numeric_limits<std::uint32_t>::max(), a, error)) return false;
         o.seed = static_cast<std::uint32_t>(a);
-        layoutOptionGiven = true;
+        given.seedOrTypes = true;
     } else if (name == "--types") {
         if (!reader.number(name, 1, kMaxRandomTypes, a, error)) return false;
         o.types = static_cast<int>(a);
-        layoutOptionGiven = true;
+        given.seedOrTypes = true;
     } else if (name == "--tiles") {
         if (!reader.number(name, 2, kMaxRandomTiles, a, error)) return false;
         if (a % 2 != 0) {
@@ -81,7 +92,15 @@ bool readOption(const std::string& name, ArgReader& reader, OptionsParse& parse,
             return false;
         }
         o.tiles = static_cast<int>(a);
-        layoutOptionGiven = true;
+        given.tiles = true;
+    } else if (name == "--map") {
+        if (!reader.value(name, o.mapName, error)) return false;
+        const BoardMap* map = findBoardMap(o.mapName);
+        if (!map) {
+            error = "--map knows no map \"" + o.mapName + "\"; the maps are " + boardMapNames() + ".";
+            return false;
+        }
+        o.tiles = static_cast<int>(map->cells.size());
     } else if (name == "--board") {
         if (!reader.value(name, o.boardPath, error)) return false;
     } else if (name == "--log") {
@@ -95,7 +114,11 @@ bool readOption(const std::string& name, ArgReader& reader, OptionsParse& parse,
         o.left = static_cast<int>(a);
         o.top = static_cast<int>(b);
     } else if (name == "--frameless") {
-        o.frameless = true;
+        given.frameless = true;
+    } else if (name == "--framed") {
+        given.framed = true;
+    } else if (name == "--resizable") {
+        given.resizable = true;
     } else if (name == "--size") {
         if (!reader.number(name + " width", kMinWidth, kMaxExtent, a, error) ||
             !reader.number(name + " height", kMinHeight, kMaxExtent, b, error)) {
@@ -110,19 +133,36 @@ bool readOption(const std::string& name, ArgReader& reader, OptionsParse& parse,
     return true;
 }
 
+// One sentence on the first pair of options that do not go together, or nothing.
+std::string conflictOf(const Options& o, const Given& given) {
+    const bool board = !o.boardPath.empty();
+    const bool map = !o.mapName.empty();
+    if (board && (given.seedOrTypes || given.tiles || map)) {
+        return "--board cannot be combined with --seed, --types, --tiles or --map.";
+    }
+    if (map && given.tiles) return "--map deals one tile on each cell of the map: it cannot be combined with --tiles.";
+    if (given.frameless && given.framed) return "--frameless and --framed cannot be combined.";
+    if (given.resizable && !given.framed) return "--resizable needs --framed: the frameless window has a fixed size.";
+    return {};
+}
+
+WindowFrame frameOf(const Given& given) {
+    if (!given.framed) return WindowFrame::Frameless;
+    return given.resizable ? WindowFrame::FramedResizable : WindowFrame::Framed;
+}
+
 }  // namespace
 
 OptionsParse parseOptions(const std::vector<std::string>& args) {
     OptionsParse parse;
     ArgReader reader(args);
-    bool layoutOptionGiven = false;
+    Given given;
     while (!reader.done()) {
-        if (!readOption(reader.take(), reader, parse, layoutOptionGiven)) return parse;
+        if (!readOption(reader.take(), reader, parse, given)) return parse;
     }
-    if (!parse.options.boardPath.empty() && layoutOptionGiven) {
-        parse.error = "--board cannot be combined with --seed, --types or --tiles.";
-        return parse;
-    }
+    parse.error = conflictOf(parse.options, given);
+    if (!parse.error.empty()) return parse;
+    parse.options.frame = frameOf(given);
     parse.ok = true;
     return parse;
 }
@@ -132,11 +172,14 @@ std::string usageText() {
            "  --seed N        random layout from seed N (default: from the clock)\n"
            "  --types K       number of tile types, 1 to " + std::to_string(kMaxRandomTypes) + " (default 24)\n"
            "  --tiles T       number of tiles, even, 2 to " + std::to_string(kMaxRandomTiles) + " (default 176)\n"
+           "  --map NAME      deal the random layout on a shaped board: " + boardMapNames() + "\n"
            "  --board FILE    layout from FILE: 11 lines of 19 numbers, 0 = empty\n"
            "  --log FILE      write every event to FILE\n"
            "  --pos X Y       window position (default 0 0)\n"
-           "  --size W H      window size (default 640 620)\n"
-           "  --frameless     no system caption and frame: the game draws its own caption strip\n"
+           "  --size W H      client area size (default 800 600)\n"
+           "  --frameless     a popup that draws its own title strip (the default)\n"
+           "  --framed        the system's caption and a fixed frame around the same picture\n"
+           "  --resizable     with --framed: a sizing frame\n"
            "F2 starts a new game.";
 }
 

@@ -2,6 +2,7 @@
 // The command line of the practice game.
 
 #include "random_layout.h"
+#include "twin_layout.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,17 +11,25 @@
 
 namespace practice {
 
+// The window around the game's 800 x 600 picture, which is the same in all three.
+enum class WindowFrame {
+    Frameless,        // a popup with nothing but the picture and its own title strip
+    Framed,           // the system's caption and a fixed frame
+    FramedResizable,  // the system's caption and a sizing frame
+};
+
 struct Options {
     std::optional<std::uint32_t> seed;  // none: seeded from the clock
     int types = 24;
     int tiles = 176;
+    std::string mapName;    // a built-in map the random layout fills; empty: the whole board
     std::string boardPath;  // UTF-8; empty: a random layout
     std::string logPath;    // UTF-8; empty: no log
     int left = 0;
     int top = 0;
-    int width = 640;
-    int height = 620;
-    bool frameless = false;  // a popup with its own caption strip instead of a system caption
+    int width = kClientWidth;  // of the client area, whatever the frame
+    int height = kClientHeight;
+    WindowFrame frame = WindowFrame::Frameless;
     bool help = false;
 };
 

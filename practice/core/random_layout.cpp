@@ -29,9 +29,11 @@ void shuffle(std::vector<T>& items, std::mt19937& rng) {
 Grid makeRandomLayout(const LayoutRequest& request) {
     std::mt19937 rng(request.seed);
 
-    std::vector<CellPos> cells;
-    for (int row = 1; row <= kRows; ++row) {
-        for (int column = 1; column <= kColumns; ++column) cells.push_back({column, row});
+    std::vector<CellPos> cells = request.cells;
+    if (cells.empty()) {
+        for (int row = 1; row <= kRows; ++row) {
+            for (int column = 1; column <= kColumns; ++column) cells.push_back({column, row});
+        }
     }
     shuffle(cells, rng);
 
@@ -44,7 +46,7 @@ Grid makeRandomLayout(const LayoutRequest& request) {
     shuffle(tiles, rng);
 
     Grid grid;
-    for (std::size_t i = 0; i < tiles.size(); ++i) grid.set(cells[i], tiles[i]);
+    for (std::size_t i = 0; i < tiles.size() && i < cells.size(); ++i) grid.set(cells[i], tiles[i]);
     return grid;
 }
 

@@ -56,6 +56,27 @@ TEST_F(EventLogTest, BoardIsAHeaderAndElevenRows) {
     EXPECT_EQ(readBack(), expected);
 }
 
+// The lines tests read the game by: each event's exact text.
+TEST(EventLog, EventTexts) {
+    Grid grid;
+    grid.set({1, 1}, 3);
+    grid.set({4, 2}, 3);
+    grid.set({19, 11}, 12);
+    const struct {
+        std::string text;
+        const char* expected;
+    } cases[] = {
+        {startEvent(grid), "start types=2 tiles=3"},
+        {clickEvent(29, 197, CellPos{1, 1}), "click 29 197 1 1"},
+        {clickEvent(5, 20, std::nullopt), "click 5 20 0 0"},
+        {selectEvent({19, 11}), "select 19 11"},
+        {removeEvent({1, 1}, {4, 2}, 174), "remove 1 1 4 2 left=174"},
+        {sparkleEvent({1, 1}, {4, 2}, true), "sparkle 1 1 4 2 start"},
+        {sparkleEvent({12, 10}, {4, 2}, false), "sparkle 12 10 4 2 end"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
 TEST(EventLog, WithoutAFileWritesNothing) {
     EventLog log;
     log.write("start types=1 tiles=2");

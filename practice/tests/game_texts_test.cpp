@@ -32,6 +32,12 @@ TEST(GameTexts, BothTitlesAreTheSameTextAndHoldTheFragmentAReaderLooksFor) {
     EXPECT_NE(std::string(kTitleGbk).find("\xC1\xAC\xC1\xAC\xBF\xB4\xBD\xC7\xC9\xAB"), std::string::npos);
 }
 
+TEST(GameTexts, TilesLeftAndTheNotices) {
+    EXPECT_EQ(tilesLeftText(176), "剩余方块：176");
+    EXPECT_EQ(tilesLeftText(0), "剩余方块：0");
+    EXPECT_EQ(solvedText(61'000), "过关！全部消除，用时 1:01。   F2：新游戏");
+}
+
 TEST(GameTexts, TheClockShowsMinutesAndSecondsThenHours) {
     const struct {
         unsigned long long ms;

@@ -18,16 +18,17 @@ TEST(Options, DefaultsWithoutArguments) {
     EXPECT_EQ(parse.options.tiles, 176);
     EXPECT_EQ(parse.options.left, 0);
     EXPECT_EQ(parse.options.top, 0);
-    EXPECT_EQ(parse.options.width, 640);
-    EXPECT_EQ(parse.options.height, 620);
-    EXPECT_FALSE(parse.options.frameless);
+    EXPECT_EQ(parse.options.width, 800);
+    EXPECT_EQ(parse.options.height, 600);
+    EXPECT_EQ(parse.options.frame, WindowFrame::Frameless);
+    EXPECT_TRUE(parse.options.mapName.empty());
     EXPECT_TRUE(parse.options.boardPath.empty());
     EXPECT_TRUE(parse.options.logPath.empty());
 }
 
 TEST(Options, ReadsEveryOption) {
     const OptionsParse parse = parseOptions({"--seed", "4294967295", "--types", "40", "--tiles", "208", "--log",
-                                             "C:\\t\\p.log", "--pos", "-20", "300", "--size", "300", "200", "--frameless"});
+                                             "C:\\t\\p.log", "--pos", "-20", "300", "--size", "300", "200", "--framed"});
     ASSERT_TRUE(parse.ok) << parse.error;
     EXPECT_EQ(*parse.options.seed, 4294967295u);
     EXPECT_EQ(parse.options.types, 40);
@@ -37,7 +38,33 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(parse.options.top, 300);
     EXPECT_EQ(parse.options.width, 300);
     EXPECT_EQ(parse.options.height, 200);
-    EXPECT_TRUE(parse.options.frameless);
+    EXPECT_EQ(parse.options.frame, WindowFrame::Framed);
+}
+
+TEST(Options, TheWindowsFrame) {
+    const struct {
+        Args args;
+        WindowFrame frame;
+    } cases[] = {{{}, WindowFrame::Frameless},
+                 {{"--frameless"}, WindowFrame::Frameless},
+                 {{"--framed"}, WindowFrame::Framed},
+                 {{"--framed", "--resizable"}, WindowFrame::FramedResizable},
+                 {{"--resizable", "--framed"}, WindowFrame::FramedResizable}};
+    for (const auto& c : cases) {
+        const OptionsParse parse = parseOptions(c.args);
+        ASSERT_TRUE(parse.ok) << parse.error;
+        EXPECT_EQ(parse.options.frame, c.frame) << ::testing::PrintToString(c.args);
+    }
+}
+
+// A map deals one tile on each of its cells, with the seed and types given.
+TEST(Options, AMapSetsTheTilesAndTakesSeedAndTypes) {
+    const OptionsParse parse = parseOptions({"--types", "9", "--map", "diamond", "--seed", "5"});
+    ASSERT_TRUE(parse.ok) << parse.error;
+    EXPECT_EQ(parse.options.mapName, "diamond");
+    EXPECT_EQ(parse.options.tiles, 92);
+    EXPECT_EQ(parse.options.types, 9);
+    EXPECT_EQ(*parse.options.seed, 5u);
 }
 
 TEST(Options, BoardFileAlone) {
@@ -74,7 +101,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--size", "20", "20"}, "--size width expects"},
                       BadArgs{{"--size", "640", "x"}, "--size height expects"},
                       BadArgs{{"--board", "b.txt", "--seed", "3"}, "cannot be combined"},
-                      BadArgs{{"--tiles", "20", "--board", "b.txt"}, "cannot be combined"}));
+                      BadArgs{{"--tiles", "20", "--board", "b.txt"}, "cannot be combined"},
+                      BadArgs{{"--map", "frame", "--board", "b.txt"}, "cannot be combined"},
+                      BadArgs{{"--board", "b.txt", "--map", "frame"}, "cannot be combined"},
+                      BadArgs{{"--map", "frame", "--tiles", "20"}, "cannot be combined with --tiles"},
+                      BadArgs{{"--tiles", "20", "--map", "frame"}, "cannot be combined with --tiles"},
+                      BadArgs{{"--map", "spiral"}, "no map \"spiral\"; the maps are frame, diamond"},
+                      BadArgs{{"--map"}, "--map needs a value"},
+                      BadArgs{{"--frameless", "--framed"}, "cannot be combined"},
+                      BadArgs{{"--resizable"}, "--resizable needs --framed"},
+                      BadArgs{{"--frameless", "--resizable"}, "--resizable needs --framed"}));
 
 TEST(Options, KeepsTheLogPathWhenALaterOptionFails) {
     const OptionsParse parse = parseOptions({"--log", "p.log", "--tiles", "7"});

@@ -1,11 +1,10 @@
 #include "game_window.h"
 
-#include "board_geometry.h"
 #include "board_text.h"
 #include "game_texts.h"
 #include "text_convert.h"
+#include "twin_layout.h"
 #include "window_api.h"
-#include "window_layout.h"
 
 #include <windowsx.h>
 
@@ -14,34 +13,52 @@
 namespace practice {
 namespace {
 
-constexpr UINT_PTR kClockTimer = 1;
-constexpr UINT kClockPeriodMs = 250;
+constexpr UINT_PTR kEffectsTimer = 1;
 
-std::string cellText(CellPos cell) { return std::to_string(cell.column) + " " + std::to_string(cell.row); }
+// Beyond this many separate places, one rectangle around them all is cheaper to hand over
+// (under Wine every InvalidateRect is a server round trip) and paints the same pixels.
+constexpr std::size_t kMostSeparateRepaints = 12;
 
-WindowKind kindOf(const Options& options) { return options.frameless ? WindowKind::Frameless : WindowKind::Framed; }
+// An ordinary window, not topmost: it stacks like any other game window. Every kind has a
+// system menu and a minimise box, so the taskbar can minimise and close it.
+DWORD styleOf(WindowFrame frame) {
+    switch (frame) {
+        case WindowFrame::Frameless:
+            return WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX;
+        case WindowFrame::Framed:
+            return WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+        case WindowFrame::FramedResizable:
+            return WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME;
+    }
+    return WS_POPUP;
+}
 
 }  // namespace
 
+Millis TickClock::now() {
+    const DWORD tick = GetTickCount();
+    total_ += static_cast<DWORD>(tick - last_);  // the 32-bit difference survives a wrap
+    last_ = tick;
+    return total_;
+}
+
 GameWindow::GameWindow(const Options& options, LayoutSource layouts, EventLog log)
-    : options_(options),
-      layouts_(std::move(layouts)),
-      log_(std::move(log)),
-      model_(Grid{}),
-      board_(placementFor(kindOf(options))),
-      painter_(board_) {}
+    : options_(options), layouts_(std::move(layouts)), log_(std::move(log)), model_(Grid{}) {
+    texts_.title = toWide(captionText());
+    texts_.hint = toWide(hintText());
+}
 
 bool GameWindow::create(HINSTANCE instance) {
     if (!registerGameClass(instance, procedure)) return false;
 
     startGame();
-    // An ordinary window, not topmost: it stacks like any other game window. Framed, it has a
-    // caption, a system menu, a minimise box and a fixed frame, as the game it stands for.
-    const DWORD style = options_.frameless ? WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX
-                                           : WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    window_ = createGameWindow(instance, style, options_.left, options_.top, options_.width, options_.height, this);
+    // --size is the client area: the frame, if any, goes around it.
+    const DWORD style = styleOf(options_.frame);
+    RECT outer{0, 0, options_.width, options_.height};
+    if (options_.frame != WindowFrame::Frameless) AdjustWindowRectEx(&outer, style, FALSE, kGameWindowExStyle);
+    window_ = createGameWindow(instance, style, options_.left, options_.top, outer.right - outer.left,
+                               outer.bottom - outer.top, this);
     if (!window_) return false;
-    SetTimer(window_, kClockTimer, kClockPeriodMs, nullptr);
     ShowWindow(window_, SW_SHOWNORMAL);
     UpdateWindow(window_);
     return true;
@@ -84,23 +101,24 @@ LRESULT GameWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_KEYDOWN:
             if (wParam == VK_F2) {
                 startGame();
-                InvalidateRect(window_, nullptr, FALSE);
                 return 0;
             }
             break;
         case WM_TIMER:
-            if (wParam == kClockTimer) {
-                lookForMoves();
-                refreshStatus();
-                flushRedraws();  // also while a modal loop (a caption drag) runs the queue
+            if (wParam == kEffectsTimer) {
+                onEffectsTimer();
                 return 0;
             }
             break;
         case WM_NCHITTEST:
-            if (options_.frameless) return hitTest(lParam);
+            if (options_.frame == WindowFrame::Frameless) return hitTest(lParam);
             break;
         case WM_NCLBUTTONDBLCLK:
-            return 0;  // a double click on the caption strip must not maximize the board
+            // The strip must not maximize the board; a minimised window still restores.
+            if (options_.frame == WindowFrame::Frameless && !(GetWindowLongPtrW(window_, GWL_STYLE) & WS_MINIMIZE)) {
+                return 0;
+            }
+            break;
         case WM_SIZE:
             if (wParam != SIZE_MINIMIZED) onResize(LOWORD(lParam), HIWORD(lParam));
             return 0;
@@ -119,7 +137,7 @@ LRESULT GameWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_DESTROY:
-            KillTimer(window_, kClockTimer);
+            KillTimer(window_, kEffectsTimer);
             PostQuitMessage(0);
             return 0;
         default:
@@ -129,59 +147,89 @@ LRESULT GameWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void GameWindow::startGame() {
+    EffectChanges ended;
+    effects_.reset(ended);
     model_ = GameModel(layouts_.next());
-    clockStarted_ = false;
     solvedAfterMs_ = 0;
     stuck_ = false;
     boardChanged_ = true;
+    refreshTexts();
+    dirty_.clear();
+    effectsChanged_ = true;
+    if (window_) {
+        InvalidateRect(window_, nullptr, FALSE);
+        UpdateWindow(window_);
+        scheduleEffects();
+    }
+    writeEvents(ended);
 
     const Grid& grid = model_.grid();
-    log_.write("start types=" + std::to_string(distinctTypeCount(grid)) + " tiles=" + std::to_string(grid.tileCount()));
+    log_.write(startEvent(grid));
     for (const auto& odd : oddTypeCounts(grid)) {
         log_.write("warning odd type=" + std::to_string(odd.first) + " count=" + std::to_string(odd.second));
     }
     log_.writeBoard(grid);
-    refreshStatus();
 }
 
-// The board keeps its client coordinates whatever the frame: only the buffer follows the size.
+// The picture keeps its client coordinates whatever the size: only the buffer follows it.
 void GameWindow::onResize(int clientWidth, int clientHeight) {
-    clientWidth_ = clientWidth;
-    painter_.resize(clientWidth, clientHeight, options_.frameless);
+    surface_.resize(clientWidth, clientHeight);
     InvalidateRect(window_, nullptr, FALSE);
 }
 
 void GameWindow::onLeftButtonDown(int x, int y) {
-    const std::optional<CellPos> cell = cellAt(x, y, board_);
-    log_.write("click " + std::to_string(x) + " " + std::to_string(y) + " " + (cell ? cellText(*cell) : "0 0"));
+    const std::optional<CellPos> cell = cellAt(x, y);
+    log_.write(clickEvent(x, y, cell));
 
-    closeArmed_ = options_.frameless && contains(closeBoxRect(clientWidth_), x, y);
-    if (cell && !clockStarted_) {
-        clockStarted_ = true;
-        clockStart_ = GetTickCount();  // not GetTickCount64: Windows XP lacks it
+    armedBox_ = kMinimiseBox.contains(x, y) ? Box::Minimise : kCloseBox.contains(x, y) ? Box::Close : Box::None;
+    const Millis now = clock_.now();
+    if (cell) {
+        effects_.startCountdown(now);
+        effectsChanged_ = true;
     }
 
     const ClickOutcome outcome = model_.click(cell);
-    if (outcome.selectionBefore) redrawCell(*outcome.selectionBefore);
-    if (outcome.selectionAfter) redrawCell(*outcome.selectionAfter);
-    if (outcome.removed) {
-        redrawCell(outcome.removedFirst);
-        redrawCell(outcome.removedSecond);
-        boardChanged_ = true;
-        log_.write("remove " + cellText(outcome.removedFirst) + " " + cellText(outcome.removedSecond) +
-                   " left=" + std::to_string(model_.tilesLeft()));
-        if (outcome.solved) {
-            solvedAfterMs_ = clockStarted_ ? static_cast<DWORD>(GetTickCount() - clockStart_) : 0;
-            log_.write("solved");
-            log_.writeBoard(model_.grid());
+    if (outcome.selectionBefore != outcome.selectionAfter) {
+        if (outcome.selectionBefore) repaint(damageRect(*outcome.selectionBefore));
+        if (outcome.selectionAfter) {
+            repaint(damageRect(*outcome.selectionAfter));
+            log_.write(selectEvent(*outcome.selectionAfter));
         }
-        refreshStatus();
     }
+    if (!outcome.removed) return;
+
+    boardChanged_ = true;
+    log_.write(removeEvent(outcome.removedFirst, outcome.removedSecond, model_.tilesLeft()));
+    EffectChanges changes;
+    effects_.pairRemoved(now, outcome.removedFirst, outcome.removedSecond, changes);
+    if (outcome.solved) {
+        effects_.stopCountdown(now, changes);
+        solvedAfterMs_ = effects_.countdownElapsed(now);
+    }
+    markRepaints(changes);
+    writeEvents(changes);
+    if (outcome.solved) {
+        log_.write("solved");
+        log_.writeBoard(model_.grid());
+    }
+    refreshTexts();
 }
 
 void GameWindow::onLeftButtonUp(int x, int y) {
-    if (closeArmed_ && contains(closeBoxRect(clientWidth_), x, y)) PostMessageW(window_, WM_CLOSE, 0, 0);
-    closeArmed_ = false;
+    if (armedBox_ == Box::Minimise && kMinimiseBox.contains(x, y)) ShowWindow(window_, SW_MINIMIZE);
+    if (armedBox_ == Box::Close && kCloseBox.contains(x, y)) PostMessageW(window_, WM_CLOSE, 0, 0);
+    armedBox_ = Box::None;
+}
+
+// What ends is logged once its repaint is done, so "end" in the log means gone from the picture.
+void GameWindow::onEffectsTimer() {
+    EffectChanges changes;
+    effects_.advance(clock_.now(), changes);
+    effectsChanged_ = true;
+    markRepaints(changes);
+    flushRedraws();
+    if (changes.repaintsAnything()) UpdateWindow(window_);
+    writeEvents(changes);
 }
 
 void GameWindow::onClose() {
@@ -190,11 +238,11 @@ void GameWindow::onClose() {
     DestroyWindow(window_);
 }
 
-// The frameless window's caption strip drags it, except for its close box.
+// The frameless window's title strip drags it, except for its two boxes.
 LRESULT GameWindow::hitTest(LPARAM screenPoint) const {
     POINT p{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
     ScreenToClient(window_, &p);
-    if (contains(captionRect(clientWidth_), p.x, p.y) && !contains(closeBoxRect(clientWidth_), p.x, p.y)) {
+    if (kTitleStrip.contains(p.x, p.y) && !kMinimiseBox.contains(p.x, p.y) && !kCloseBox.contains(p.x, p.y)) {
         return HTCAPTION;
     }
     return HTCLIENT;
@@ -203,65 +251,86 @@ LRESULT GameWindow::hitTest(LPARAM screenPoint) const {
 void GameWindow::paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window_, &ps);
-    static const std::wstring caption = toWide(captionText());
-    static const std::wstring hint = toWide(hintText());
-    const Scene scene{model_.grid(), model_.selection(), caption, shownStatus_, shownNotice_, hint};
-    painter_.paint(dc, ps.rcPaint, scene);
+    TwinScene scene;
+    scene.grid = &model_.grid();
+    scene.selection = model_.selection();
+    scene.sparkles = effects_.sparkles();
+    scene.combo = effects_.combo();
+    scene.countdownLeft = effects_.countdownLeft();
+    scene.countdownTotal = effects_.countdownTotal();
+    surface_.paint(dc, ps.rcPaint, scene, texts_);
     EndPaint(window_, &ps);
 }
 
-void GameWindow::redrawCell(CellPos cell) {
-    dirtyCells_[(cell.row - 1) * kColumns + (cell.column - 1)] = true;
-    redrawPending_ = true;
+void GameWindow::markRepaints(const EffectChanges& changes) {
+    for (CellPos cell : changes.sparkleCells) repaint(damageRect(cell));
+    if (changes.combo) repaint(kComboArea);
+    if (changes.countdown) repaint(kCountdownTrack);
 }
 
-// Marking cells is cheap; telling the system is not (under Wine every InvalidateRect is a
-// server round trip), so the marks are handed over once the queue has run dry.
+void GameWindow::writeEvents(const EffectChanges& changes) {
+    for (const std::string& event : changes.events) log_.write(event);
+}
+
+void GameWindow::repaint(const PixelRect& area) { dirty_.push_back(area); }
+
+// Marking places is cheap; telling the system is not, so the marks are handed over once the
+// queue has run dry (or on the effects' tick, which also runs inside a caption drag's loop).
 void GameWindow::flushRedraws() {
-    if (!redrawPending_ || !window_) return;
-    for (int i = 0; i < kCellCount; ++i) {
-        if (!dirtyCells_[i]) continue;
-        dirtyCells_[i] = false;
-        const RECT r = framedTileRect({i % kColumns + 1, i / kColumns + 1}, board_);
+    if (!window_) return;
+    lookForMoves();
+    if (dirty_.size() > kMostSeparateRepaints) {
+        PixelRect all = dirty_.front();
+        for (const PixelRect& area : dirty_) all = unionOf(all, area);
+        dirty_.assign(1, all);
+    }
+    for (const PixelRect& area : dirty_) {
+        const RECT r = toRect(area);
         InvalidateRect(window_, &r, FALSE);
     }
-    if (statusDirty_) {
-        statusDirty_ = false;
-        const RECT r = statusRect(clientWidth_, board_);
-        InvalidateRect(window_, &r, FALSE);
-    }
-    redrawPending_ = false;
+    dirty_.clear();
+    scheduleEffects();
 }
 
-// This scans every pair, so it runs on the clock tick rather than after each of a burst of removals.
+// The timer runs only while something on the picture is due to change.
+void GameWindow::scheduleEffects() {
+    if (!effectsChanged_) return;  // the timer set last still holds
+    effectsChanged_ = false;
+    const std::optional<Millis> wait = effects_.nextChangeIn(clock_.now());
+    if (wait) {
+        SetTimer(window_, kEffectsTimer, static_cast<UINT>(*wait > 0 ? *wait : 1), nullptr);
+        timerSet_ = true;
+    } else if (timerSet_) {
+        KillTimer(window_, kEffectsTimer);
+        timerSet_ = false;
+    }
+}
+
+// This scans every pair, so it runs once the queue is dry rather than after each removal of a burst.
 void GameWindow::lookForMoves() {
     if (!boardChanged_) return;
     stuck_ = model_.tilesLeft() > 0 && !model_.hasMove();
     boardChanged_ = false;
+    refreshTexts();
 }
 
-void GameWindow::refreshStatus() {
-    std::wstring status = statusText();
+void GameWindow::refreshTexts() {
+    std::wstring tilesLeft = toWide(tilesLeftText(model_.tilesLeft()));
+    if (tilesLeft != texts_.tilesLeft) {
+        texts_.tilesLeft = std::move(tilesLeft);
+        repaint(kTilesLeftText);
+    }
     std::wstring notice = noticeText();
-    if (status == shownStatus_ && notice == shownNotice_) return;
-    shownStatus_ = std::move(status);
-    shownNotice_ = std::move(notice);
-    statusDirty_ = true;
-    redrawPending_ = true;
+    if (notice != texts_.notice) {
+        texts_.notice = std::move(notice);
+        repaint(kNoticeText);
+    }
 }
-
-std::wstring GameWindow::statusText() const { return toWide(practice::statusText(model_.tilesLeft(), elapsedMs())); }
 
 std::wstring GameWindow::noticeText() const {
-    if (model_.tilesLeft() == 0) return toWide(solvedText(solvedAfterMs_));
+    if (model_.tilesLeft() == 0) return toWide(solvedText(static_cast<unsigned long long>(solvedAfterMs_)));
     if (stuck_ && !boardChanged_) return toWide(stuckText());
     return L"";
-}
-
-unsigned long long GameWindow::elapsedMs() const {
-    if (!clockStarted_) return 0;
-    if (model_.tilesLeft() == 0) return solvedAfterMs_;
-    return static_cast<DWORD>(GetTickCount() - clockStart_);  // the 32-bit difference survives a wrap
 }
 
 }  // namespace practice

@@ -1,21 +1,34 @@
 #pragma once
-// The game's one window: by default a captioned window with a fixed frame, else a frameless popup
-// with its own caption strip; then the status lines and the board, at fixed client coordinates.
-// Every click updates the model at once and only marks the touched cells for repainting,
-// so a flood of posted clicks costs little and the repaints merge into one.
+// The game's one window: by default a frameless 800 x 600 popup that draws its own title strip,
+// else the same picture inside the system's caption and frame. Everything in the client area is
+// the painter's picture (TwinSurface), at fixed client coordinates.
+// Every click updates the model at once and only marks what changed for repainting, so a flood
+// of posted clicks costs little and the repaints merge into one once the queue runs dry. A timer
+// runs only while something moves (sparkles, combo text, countdown).
 
-#include "board_painter.h"
+#include "board_effects.h"
 #include "event_log.h"
 #include "game_model.h"
 #include "layout_source.h"
 #include "options.h"
+#include "twin_surface.h"
 
 #include <windows.h>
 
-#include <array>
 #include <string>
+#include <vector>
 
 namespace practice {
+
+// GetTickCount as a count that does not wrap after 49.7 days (Windows XP has no GetTickCount64).
+class TickClock {
+public:
+    Millis now();
+
+private:
+    DWORD last_ = GetTickCount();
+    Millis total_ = 0;
+};
 
 class GameWindow {
 public:
@@ -27,6 +40,8 @@ public:
     int run();
 
 private:
+    enum class Box { None, Minimise, Close };
+
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -34,39 +49,37 @@ private:
     void onResize(int clientWidth, int clientHeight);
     void onLeftButtonDown(int x, int y);
     void onLeftButtonUp(int x, int y);
+    void onEffectsTimer();
     void onClose();
     LRESULT hitTest(LPARAM screenPoint) const;
     void paint();
 
-    void redrawCell(CellPos cell);
+    void markRepaints(const EffectChanges& changes);
+    void writeEvents(const EffectChanges& changes);
+    void repaint(const PixelRect& area);
     void flushRedraws();
+    void scheduleEffects();
     void lookForMoves();
-    void refreshStatus();
-    std::wstring statusText() const;
+    void refreshTexts();
     std::wstring noticeText() const;
-    unsigned long long elapsedMs() const;
 
     HWND window_ = nullptr;
     Options options_;
     LayoutSource layouts_;
     EventLog log_;
     GameModel model_;
-    BoardPlacement board_;  // fixed by the kind of window, not by the frame the system gives it
-    BoardPainter painter_;
-    int clientWidth_ = 0;
+    BoardEffects effects_;
+    TickClock clock_;
+    TwinSurface surface_;
+    WindowTexts texts_;
 
-    // The clock runs from the first click on the board until the board is solved.
-    bool clockStarted_ = false;
-    unsigned long long clockStart_ = 0;
-    unsigned long long solvedAfterMs_ = 0;
+    Millis solvedAfterMs_ = 0;
     bool stuck_ = false;        // no pair can be removed any more
     bool boardChanged_ = true;  // since the last look for a remaining move
-    bool closeArmed_ = false;   // the button went down on the close box
-    std::array<bool, kCellCount> dirtyCells_{};
-    bool statusDirty_ = false;
-    bool redrawPending_ = false;
-    std::wstring shownStatus_;
-    std::wstring shownNotice_;
+    Box armedBox_ = Box::None;  // the button went down on this box of the title strip
+    std::vector<PixelRect> dirty_;  // handed to the system once the queue runs dry
+    bool effectsChanged_ = true;  // since the timer was last set
+    bool timerSet_ = false;
 };
 
 }  // namespace practice

@@ -2,6 +2,7 @@
 // It stays unaware of display scaling, as the old games it stands for are: no SetProcessDPIAware
 // call and no manifest, so a scaled desktop shows it the way it shows them.
 
+#include "board_maps.h"
 #include "game_files.h"
 #include "game_window.h"
 #include "layout_source.h"
@@ -54,7 +55,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         if (!log.isOpen()) return fail("The log file \"" + options.logPath + "\" cannot be opened for writing.", log);
     }
 
-    LayoutSource layouts = LayoutSource::randomFrom({options.seed.value_or(seedFromClock()), options.types, options.tiles});
+    LayoutRequest firstLayout{options.seed.value_or(seedFromClock()), options.types, options.tiles};
+    if (const BoardMap* map = findBoardMap(options.mapName)) firstLayout.cells = map->cells;
+    LayoutSource layouts = LayoutSource::randomFrom(firstLayout);
     if (!options.boardPath.empty()) {
         const BoardLoad load = loadBoardFile(options.boardPath);
         if (!load.ok) return fail(load.error, log);

@@ -24,7 +24,7 @@ bool registerGameClass(HINSTANCE instance, WNDPROC procedure) {
 }
 
 HWND createGameWindow(HINSTANCE instance, DWORD style, int left, int top, int width, int height, void* creator) {
-    return CreateWindowExA(WS_EX_APPWINDOW, kClassName, kTitleGbk, style, left, top, width, height, nullptr, nullptr,
+    return CreateWindowExA(kGameWindowExStyle, kClassName, kTitleGbk, style, left, top, width, height, nullptr, nullptr,
                            instance, creator);
 }
 
@@ -53,7 +53,7 @@ bool registerGameClass(HINSTANCE instance, WNDPROC procedure) {
 }
 
 HWND createGameWindow(HINSTANCE instance, DWORD style, int left, int top, int width, int height, void* creator) {
-    return CreateWindowExW(WS_EX_APPWINDOW, toWide(kClassName).c_str(), toWide(kTitleUtf8).c_str(), style, left, top,
+    return CreateWindowExW(kGameWindowExStyle, toWide(kClassName).c_str(), toWide(kTitleUtf8).c_str(), style, left, top,
                            width, height, nullptr, nullptr, instance, creator);
 }
 

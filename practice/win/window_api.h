@@ -8,6 +8,9 @@
 
 namespace practice {
 
+// An application window: it gets a taskbar button whatever its style.
+constexpr DWORD kGameWindowExStyle = WS_EX_APPWINDOW;
+
 bool registerGameClass(HINSTANCE instance, WNDPROC procedure);
 HWND createGameWindow(HINSTANCE instance, DWORD style, int left, int top, int width, int height, void* creator);
 LRESULT defaultProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

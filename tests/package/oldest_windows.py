@@ -31,6 +31,7 @@ GDI32.dll CreateSolidBrush
 GDI32.dll DeleteDC
 GDI32.dll DeleteObject
 GDI32.dll ExcludeClipRect
+GDI32.dll GdiFlush
 GDI32.dll GetDeviceCaps
 GDI32.dll GetDIBits
 GDI32.dll GetObjectA
@@ -171,6 +172,7 @@ OLEAUT32.dll VariantInit
 SHELL32.dll CommandLineToArgvW
 SHELL32.dll Shell_NotifyIconA
 SHELL32.dll Shell_NotifyIconW
+USER32.dll AdjustWindowRectEx
 USER32.dll AppendMenuW
 USER32.dll BeginPaint
 USER32.dll CallNextHookEx
@@ -270,6 +272,7 @@ GDI32.dll CreateSolidBrush
 GDI32.dll DeleteDC
 GDI32.dll DeleteObject
 GDI32.dll ExcludeClipRect
+GDI32.dll GdiFlush
 GDI32.dll GetDeviceCaps
 GDI32.dll GetDIBits
 GDI32.dll GetObjectA
@@ -414,6 +417,7 @@ OLEAUT32.dll VariantInit
 SHELL32.dll CommandLineToArgvW
 SHELL32.dll Shell_NotifyIconA
 SHELL32.dll Shell_NotifyIconW
+USER32.dll AdjustWindowRectEx
 USER32.dll AppendMenuW
 USER32.dll BeginPaint
 USER32.dll CallNextHookEx
