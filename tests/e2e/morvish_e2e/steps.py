@@ -212,8 +212,13 @@ class PracticeGame:
         return wait_until_stable(lambda: self.session.x.pixels(area), quiet, timeout, "the game's picture")
 
     def wait_solved(self, timeout=60):
-        return wait_until(lambda: (g := self.game()) is not None and g.solved_ms is not None and g, timeout,
-                          "the game to be solved")
+        try:
+            return wait_until(lambda: (g := self.game()) is not None and g.solved_ms is not None and g, timeout,
+                              "the game to be solved")
+        except E2EFailure as failure:
+            game = self.game()
+            raise E2EFailure(f"{failure}: it got {len(game.clicks)} clicks and removed {len(game.removals)} pairs "
+                             f"of its {game.tiles()} tiles") from None
 
     def close(self):
         self.process.kill()
