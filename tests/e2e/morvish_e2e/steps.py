@@ -230,8 +230,17 @@ class PracticeGame:
         (left, top)."""
         now_left, now_top, _, _ = self.rect()
         grip = caption_point(self.session, self.hwnd)
-        self.session.x.drag(grip, (grip[0] + left - now_left, grip[1] + top - now_top))
-        wait_until(lambda: self.rect()[:2] == (left, top), 10, f"the game window to move to {left},{top}",
+
+        def followed(dx, dy):
+            # Wine moves the whole window with each motion; the next one goes out once it has.
+            try:
+                wait_until(lambda: self.rect()[:2] == (now_left + dx, now_top + dy), 10,
+                           f"the game window to follow the pointer to {now_left + dx},{now_top + dy}", interval=0.05)
+            except E2EFailure as failure:
+                raise E2EFailure(f"{failure}: dragged from {grip} by {dx},{dy}, it is at {self.rect()[:2]}") from None
+
+        self.session.x.drag(grip, (grip[0] + left - now_left, grip[1] + top - now_top), after_step=followed)
+        wait_until(lambda: self.rect()[:2] == (left, top), 10, f"the game window to stay at {left},{top}",
                    interval=0.1)
 
     def size(self):

@@ -4,6 +4,7 @@ import json
 import shutil
 import struct
 import subprocess
+import tempfile
 from pathlib import Path
 
 from . import config, processes
@@ -140,12 +141,27 @@ class Probe:
         self.exe = Path(exe)
 
     def _run(self, *args, timeout=30):
-        result = subprocess.run([loader_for(self.exe.resolve()), str(self.exe), *map(str, args)], env=self.prefix.env,
-                                cwd=str(self.exe.parent), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                timeout=timeout)
+        # Wine's error output goes to a file: the first run starts wineserver and the desktop
+        # shell, which keep what they inherit open, and a pipe would wait for them.
+        with tempfile.TemporaryFile() as errors:
+            result = subprocess.run([loader_for(self.exe.resolve()), str(self.exe), *map(str, args)],
+                                    env=self.prefix.env, cwd=str(self.exe.parent), stdout=subprocess.PIPE,
+                                    stderr=errors, timeout=timeout)
+            errors.seek(0)
+            self.last_error = (result.returncode, errors.read().decode("utf-8", errors="replace").strip())
         if result.returncode == 2:
             raise E2EFailure(f"e2e_probe {' '.join(map(str, args))}: bad usage")
         return result.returncode, result.stdout.decode("utf-8")
+
+    def _json(self, *args):
+        """The one JSON answer of a command that always gives one."""
+        out = self._run(*args)[1]
+        try:
+            return json.loads(out)
+        except json.JSONDecodeError:
+            code, error = self.last_error
+            raise E2EFailure(f"e2e_probe {' '.join(map(str, args))} answered {out!r} with exit code {code}"
+                             + (f", saying {error[-500:]!r}" if error else "")) from None
 
     @staticmethod
     def _filter(exe=None, cls=None, title_has=None, visible=False):
@@ -180,10 +196,10 @@ class Probe:
         return [json.loads(line) for line in out.splitlines() if line.strip()]
 
     def state(self, hwnd):
-        return json.loads(self._run("state", hwnd)[1])
+        return self._json("state", hwnd)
 
     def foreground(self):
-        return json.loads(self._run("foreground")[1])
+        return self._json("foreground")
 
     def post(self, hwnd, message, wparam=0, lparam=0):
         return self._run("post", hwnd, message, wparam, lparam)[0] == 0
