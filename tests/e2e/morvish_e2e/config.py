@@ -60,9 +60,6 @@ def expected_frame(framed=GAME_FRAMED, resizable=GAME_RESIZABLE):
     return side, side + caption + 1
 
 
-# What a window of the system's frame (Morvish's own) has above its client area.
-FIXED_FRAME = expected_frame(framed=True, resizable=False)
-
 
 def display_numbers():
     numbers = os.environ.get("MORVISH_E2E_DISPLAYS", "61-69")
