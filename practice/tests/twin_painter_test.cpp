@@ -74,6 +74,17 @@ Grid randomBoard(unsigned seed, int kinds = 30) {
     return grid;
 }
 
+// The cells holding a tile (or the empty ones), rows from the top.
+std::vector<CellPos> cellsWhere(const Grid& grid, bool tile) {
+    std::vector<CellPos> cells;
+    for (int row = 1; row <= kRows; ++row) {
+        for (int column = 1; column <= kColumns; ++column) {
+            if ((grid.at({column, row}) != 0) == tile) cells.push_back({column, row});
+        }
+    }
+    return cells;
+}
+
 std::string where(CellPos cell) { return std::to_string(cell.column) + "," + std::to_string(cell.row); }
 
 TEST(TwinPainter, EmptyBoardIsPlainPanelEverywhereAReaderSamples) {
@@ -89,18 +100,14 @@ TEST(TwinPainter, EveryFaceIsWholeWhateverItsNeighbours) {
     for (unsigned seed = 1; seed <= 5; ++seed) {
         const Grid grid = randomBoard(seed);
         const PixelBuffer picture = paintOf(sceneOf(grid));
-        for (int row = 1; row <= kRows; ++row) {
-            for (int column = 1; column <= kColumns; ++column) {
-                const CellPos cell{column, row};
-                if (grid.at(cell) == 0) continue;
-                const PixelRect face = faceRect(cell);
-                const std::vector<std::uint32_t> expected = facePixels(grid.at(cell));
-                for (int y = 0; y < kFaceHeight; ++y) {
-                    for (int x = 0; x < kFaceWidth; ++x) {
-                        ASSERT_EQ(picture.at(face.left + x, face.top + y),
-                                  expected[static_cast<std::size_t>(y) * kFaceWidth + x])
-                            << "seed " << seed << " cell " << where(cell) << " at " << x << "," << y;
-                    }
+        for (const CellPos& cell : cellsWhere(grid, true)) {
+            const PixelRect face = faceRect(cell);
+            const std::vector<std::uint32_t> expected = facePixels(grid.at(cell));
+            for (int y = 0; y < kFaceHeight; ++y) {
+                for (int x = 0; x < kFaceWidth; ++x) {
+                    ASSERT_EQ(picture.at(face.left + x, face.top + y),
+                              expected[static_cast<std::size_t>(y) * kFaceWidth + x])
+                        << "seed " << seed << " cell " << where(cell) << " at " << x << "," << y;
                 }
             }
         }
@@ -111,19 +118,15 @@ TEST(TwinPainter, EmptyCellShowsBevelsOnlyInItsLastColumnsAndFirstRows) {
     for (unsigned seed = 1; seed <= 5; ++seed) {
         const Grid grid = randomBoard(seed);
         const PixelBuffer picture = paintOf(sceneOf(grid));
-        for (int row = 1; row <= kRows; ++row) {
-            for (int column = 1; column <= kColumns; ++column) {
-                const CellPos cell{column, row};
-                if (grid.at(cell) != 0) continue;
-                const PixelRect face = faceRect(cell);
-                for (int y = kBevel; y < kFaceHeight; ++y) {
-                    for (int x = 0; x < kFaceWidth - kBevel; ++x) {
-                        ASSERT_EQ(picture.at(face.left + x, face.top + y), kPanelColour)
-                            << "seed " << seed << " cell " << where(cell) << " at " << x << "," << y;
-                    }
+        for (const CellPos& cell : cellsWhere(grid, false)) {
+            const PixelRect face = faceRect(cell);
+            for (int y = kBevel; y < kFaceHeight; ++y) {
+                for (int x = 0; x < kFaceWidth - kBevel; ++x) {
+                    ASSERT_EQ(picture.at(face.left + x, face.top + y), kPanelColour)
+                        << "seed " << seed << " cell " << where(cell) << " at " << x << "," << y;
                 }
-                EXPECT_LT(measuredSize(sampleOf(picture, cell)), 80u) << where(cell);
             }
+            EXPECT_LT(measuredSize(sampleOf(picture, cell)), 80u) << where(cell);
         }
     }
 }

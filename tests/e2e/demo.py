@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The demo behind scripts/demo: the practice game, Morvish from dist/win64 (or from dist/win32
-with MORVISH_E2E_BUILD=win32), one Home press.
+"""The demo behind scripts/demo: the practice game (frameless, 800 x 600, as the game players run),
+Morvish from dist/win64 (or from dist/win32 with MORVISH_E2E_BUILD=win32), one Home press.
 
 Prints one line on stdout:
   demo: removed P pairs, T tiles left, first removal X ms and last removal Y ms after Home
@@ -15,25 +15,16 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
 from morvish_e2e import config  # noqa: E402
 from morvish_e2e.session import Session  # noqa: E402
-from morvish_e2e.steps import press_home, start_game, start_morvish  # noqa: E402
+from morvish_e2e.steps import GAME_POSITION, press_home, start_game, start_morvish  # noqa: E402
 from morvish_e2e.waiting import wait_until_stable  # noqa: E402
 from morvish_e2e.waiting import E2EFailure, wait_until  # noqa: E402
 
 SEED = int(os.environ.get("MORVISH_DEMO_SEED", "1"))
 OUT = config.ROOT / "build" / "demo"
-GAME_SIZE = (640, 620)
 
 
 def say(message):
     print(f"demo: {message}", file=sys.stderr, flush=True)
-
-
-def game_position(x):
-    """Away from the screen centre, where Morvish's own window sits."""
-    width, height = map(int, x.xdotool("getdisplaygeometry").split())
-    left = max(0, width - GAME_SIZE[0] - 40)
-    top = max(0, min(40, height - GAME_SIZE[1]))
-    return left, top
 
 
 def desktop_screenshot(session, path):
@@ -50,7 +41,7 @@ def main():
         morvish = start_morvish(session)
         if session.tray:
             wait_until(session.tray.icons, 30, "Morvish's icon in the notification area")
-        game = start_game(session, seed=SEED, position=game_position(session.x))
+        game = start_game(session, seed=SEED, position=GAME_POSITION)
         game.wait_painted()
         desktop_screenshot(session, OUT / "before.png")
 

@@ -5,8 +5,8 @@ from morvish_e2e import config
 from morvish_e2e.game_log import GameLog
 from morvish_e2e.registry import case, check, report
 from morvish_e2e.replay import replay
-from morvish_e2e.steps import MORVISH_TITLE_RE, Morvish, press_home, start_clearable_game, start_game, \
-    start_morvish, x_window_of
+from morvish_e2e.steps import GAME_CLIENT_SIZE, MORVISH_TITLE_RE, Morvish, press_home, start_clearable_game, \
+    start_game, start_morvish, x_window_of
 from morvish_e2e.waiting import E2EFailure, now_ms, wait_until
 
 from .solving import SEEDS, check_game_cleared
@@ -174,15 +174,15 @@ def second_copy_keeps_first_working(session):
 
 @case(time_limit=540)
 def game_smaller_than_board(session):
-    """A 400 x 300 game window: the capture cannot hold the board. Every Home says the board
-    cannot be seen and clicks nothing, without growing Morvish; once the window has its full
-    size again, the next Home clears the game as predicted."""
+    """A 400 x 300 game: the capture cannot hold the board. Every Home says the board cannot be
+    seen and clicks nothing, without growing Morvish; once the window has its full size again,
+    the next Home clears the game as predicted."""
     presses = 10
     morvish = start_morvish(session)
     game, predicted, seed = start_clearable_game(session, SEEDS, types=24, tiles=176, size=(400, 300))
     left, top, right, bottom = game.rect()
-    width, height = right - left, bottom - top
-    check((width, height) == (400, 300), f"the game window is {width} x {height}, not 400 x 300")
+    width, height = game.client_size()
+    check((width, height) == (400, 300), f"the game's client area is {width} x {height}, not 400 x 300")
     game.wait_painted()
 
     press_home(session, game)
@@ -200,16 +200,18 @@ def game_smaller_than_board(session):
     final_kb = check_healthy(session, morvish, first_kb, f"after {presses} Home presses")
     check(morvish.label_text() == config.LABEL_CANNOT_SEE, f"the label reads {morvish.label_text()!r}")
 
-    full_size = (640, 620)
+    frame_width, frame_height = right - left - width, bottom - top - height
+    full_size = (GAME_CLIENT_SIZE[0] + frame_width, GAME_CLIENT_SIZE[1] + frame_height)
     check(session.probe.move(game.hwnd, left, top, full_size), "cannot give the game window its full size")
-    wait_until(lambda: game.size() == full_size, 10, "the game window at its full size", interval=0.1)
+    wait_until(lambda: game.client_size() == GAME_CLIENT_SIZE, 10, "the game window at its full size",
+               interval=0.1)
     game.wait_painted()
     sent = press_home(session, game)
     game.wait_solved(timeout=60)
     cleared = game.wait_settled()
     judged = check_game_cleared(cleared, predicted)
     morvish.wait_label(config.LABEL_HOME, "after Home cleared the full-size game")
-    report(f"seed {seed}, window {width} x {height}: {presses} presses said {config.LABEL_CANNOT_SEE!r} and "
+    report(f"seed {seed}, client area {width} x {height}: {presses} presses said {config.LABEL_CANNOT_SEE!r} and "
            f"posted no click; resident size after the first press {first_kb} KiB, final {final_kb} KiB "
-           f"(growth {final_kb - first_kb} KiB); at {full_size[0]} x {full_size[1]} Home removed "
+           f"(growth {final_kb - first_kb} KiB); at {GAME_CLIENT_SIZE[0]} x {GAME_CLIENT_SIZE[1]} Home removed "
            f"{judged.removed_pairs} pairs, first click {cleared.clicks[0].ms - sent} ms after Home")

@@ -12,19 +12,20 @@ from .desktop import new_game_key, require_desktop
 from .faults import settle
 from .solving import SEEDS, check_game_cleared
 
-# The practice board in the game's client area: cell (c, r) has its picture at
-# (31 (c - 1) + 11, 35 (r - 1) + 163), 26 x 30 pixels.
-BOARD_LEFT, BOARD_TOP, PITCH_Y, PICTURE_HEIGHT = 11, 163, 35, 30
-COVER_PARKED = (20, 640)  # left of the game and below Morvish's window
+# The practice board in the game's client area: cell (c, r) has its face at
+# (14 + 31 (c - 1), 181 + 35 (r - 1)), 31 x 35 pixels, and a 4 px bevel below it (over the face
+# of the cell below, where that cell is empty).
+FACES_TOP, FACE_HEIGHT = 181, 35
+COVER_PARKED = (10, 640)  # left of Morvish's window (x 820 on) and below it, clear of the game
 
 
 def rows_area(game, first, last):
-    """The screen area (x, y, width, height) over rows first..last of the board, the window's
-    full width."""
+    """The screen area (x, y, width, height) over the faces of rows first..last of the board, the
+    window's full width, and no further: the next row's face stays in sight."""
     left, top, right, _ = game.rect()
-    frame_left, frame_top = game.frame()
-    y = top + frame_top + BOARD_TOP + (first - 1) * PITCH_Y - 4
-    bottom = top + frame_top + BOARD_TOP + (last - 1) * PITCH_Y + PICTURE_HEIGHT + 2
+    _, frame_top = game.frame()
+    y = top + frame_top + FACES_TOP + (first - 1) * FACE_HEIGHT
+    bottom = top + frame_top + FACES_TOP + last * FACE_HEIGHT
     return left, y, right - left, bottom - y
 
 

@@ -10,10 +10,15 @@ MORVISH_E2E_DISPLAY     use this existing display instead of starting Xvfb (e.g.
 MORVISH_E2E_TMP         prefix of temporary directories (default: /tmp/morvish-e2e-)
 MORVISH_E2E_KEEP        1: keep temporary directories (logs, screenshots) after the run
 MORVISH_E2E_DESKTOP     0: run on a bare X screen instead of Wine's virtual desktop (default 1)
-MORVISH_E2E_FRAMELESS   1: start the practice game frameless instead of framed (default 0)
+MORVISH_E2E_FRAMED      1: start the practice game --framed (the system's caption and frame around its
+                        800 x 600 client picture) instead of as the frameless popup the real game is
+MORVISH_E2E_RESIZABLE   1 (with MORVISH_E2E_FRAMED=1): a sizing frame (--framed --resizable)
 MORVISH_E2E_CAPTION     Wine's caption height in pixels, set in each prefix before its first program
                         starts: 22 puts a fixed frame's client area at (3, 26) from the window's corner,
                         as Windows 8-11 do; 26 at (3, 30). Unset: Wine's own, (3, 22).
+MORVISH_E2E_BORDER      Wine's sizing border in pixels, set likewise: 5 with a 22 px caption puts a
+                        sizing frame's client area at (8, 31), as Windows 10/11 draw it. Unset: Wine's
+                        own, 1, which gives (4, 23).
 """
 import os
 from pathlib import Path
@@ -32,12 +37,28 @@ KEEP_TEMP = os.environ.get("MORVISH_E2E_KEEP", "0") == "1"
 # Wine's virtual desktop draws captions, frames, a taskbar and a notification area like Windows;
 # a bare screen has none of them (then the tray is wmdocker's).
 VIRTUAL_DESKTOP = os.environ.get("MORVISH_E2E_DESKTOP", "1") != "0"
-GAME_FRAMELESS = os.environ.get("MORVISH_E2E_FRAMELESS", "0") == "1"
+GAME_FRAMED = os.environ.get("MORVISH_E2E_FRAMED", "0") == "1"
+GAME_RESIZABLE = GAME_FRAMED and os.environ.get("MORVISH_E2E_RESIZABLE", "0") == "1"
 CAPTION_PX = int(os.environ["MORVISH_E2E_CAPTION"]) if os.environ.get("MORVISH_E2E_CAPTION") else None
-# Wine keeps the caption height in negative twips, 15 to the pixel; its fixed frame is 3 px wide
-# and lies 4 px taller than the caption above the client area.
-CAPTION_TWIPS_PER_PX = -15
-FIXED_FRAME = (3, CAPTION_PX + 4) if CAPTION_PX else (3, 22)
+BORDER_PX = int(os.environ["MORVISH_E2E_BORDER"]) if os.environ.get("MORVISH_E2E_BORDER") else None
+# Wine keeps these metrics in negative twips, 15 to the pixel. Its fixed frame is 3 px wide and
+# lies 4 px taller than the caption above the client area; its sizing frame is 3 px wider than
+# the sizing border and lies that plus the caption and 1 px above the client area. Its own
+# caption is 18 px, its own border 1 px.
+TWIPS_PER_PX = -15
+WINE_CAPTION_PX, WINE_BORDER_PX = 18, 1
+
+
+def expected_frame(framed=GAME_FRAMED, resizable=GAME_RESIZABLE):
+    """Where the game's client area starts from its window's corner under this run's metrics."""
+    if not framed:
+        return 0, 0
+    caption = CAPTION_PX or WINE_CAPTION_PX
+    if not resizable:
+        return 3, caption + 4
+    side = 3 + (BORDER_PX or WINE_BORDER_PX)
+    return side, side + caption + 1
+
 
 
 def display_numbers():

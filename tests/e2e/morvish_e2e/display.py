@@ -120,14 +120,18 @@ class X:
         self.move_pointer(x, y)
         self.xdotool("click", button)
 
-    def drag(self, start, end):
-        """Button 1 down at `start`, moved in steps to `end`, released there."""
+    def drag(self, start, end, after_step=None):
+        """Button 1 down at `start`, moved in steps to `end`, released there; `after_step(dx, dy)`,
+        when given, is called after each step with the pointer's offset from `start` so far
+        (to wait until what is dragged has followed)."""
         self.move_pointer(*start)
         self.xdotool("mousedown", 1)
         steps = 8
         for i in range(1, steps + 1):
-            self.move_pointer(start[0] + (end[0] - start[0]) * i // steps,
-                              start[1] + (end[1] - start[1]) * i // steps)
+            dx, dy = (end[0] - start[0]) * i // steps, (end[1] - start[1]) * i // steps
+            self.move_pointer(start[0] + dx, start[1] + dy)
+            if after_step:
+                after_step(dx, dy)
         self.xdotool("mouseup", 1)
 
     def pointer(self):

@@ -2,8 +2,14 @@
 
     <ms> start types=K tiles=T         <ms> board, then 11 x <ms> row <r> <19 numbers>
     <ms> click <x> <y> <col> <row>     (col row 0 0: outside the board)
+    <ms> select <col> <row>            the tile clicked is now the selection
     <ms> remove <c1> <r1> <c2> <r2> left=<n>
+    <ms> sparkle <c1> <r1> <c2> <r2> start | end    the removed pair's sparkles
+    <ms> combo ... start | end         the combo text, after removals in quick succession
     <ms> solved                        <ms> final (each followed by a board)
+
+The sparkles and the combo text are drawn over the board: until each has ended, the window's
+picture is still changing.
 """
 from dataclasses import dataclass, field
 
@@ -16,6 +22,22 @@ class Click:
     x: int
     y: int
     cell: tuple  # (column, row); (0, 0) outside the board
+
+
+@dataclass
+class Select:
+    ms: int
+    cell: tuple
+
+
+@dataclass
+class Effect:
+    """Sparkles over a removed pair (`cells` the pair) or the combo text (`cells` empty), from
+    its start line to its end line (None while it runs)."""
+    kind: str
+    cells: tuple
+    start_ms: int
+    end_ms: int = None
 
 
 @dataclass
@@ -33,12 +55,26 @@ class Game:
     board: list = None  # 11 rows of 19 type numbers
     clicks: list = field(default_factory=list)
     removals: list = field(default_factory=list)
-    events: list = field(default_factory=list)  # clicks and removals, in log order
+    selections: list = field(default_factory=list)
+    events: list = field(default_factory=list)  # clicks, selections and removals, in log order
+    effects: list = field(default_factory=list)  # sparkles and combo texts, by their start
     solved_ms: int = None
     final_board: list = None  # from the solved or final line, whichever came last
 
     def tiles(self):
         return sum(1 for row in self.board for value in row if value)
+
+    def effects_running(self):
+        """Sparkles or combo texts started and not yet ended."""
+        return [effect for effect in self.effects if effect.end_ms is None]
+
+    def _effect(self, ms, kind, cells, phase):
+        if phase == "start":
+            self.effects.append(Effect(kind, cells, ms))
+            return
+        running = next((e for e in reversed(self.effects_running()) if e.kind == kind and e.cells == cells), None)
+        if running is not None:
+            running.end_ms = ms
 
 
 class GameLog:
@@ -73,6 +109,14 @@ class GameLog:
                 x, y, column, row = map(int, args[:4])
                 game.clicks.append(Click(ms, x, y, (column, row)))
                 game.events.append(game.clicks[-1])
+            elif event == "select":
+                game.selections.append(Select(ms, tuple(map(int, args[:2]))))
+                game.events.append(game.selections[-1])
+            elif event == "sparkle" and args and args[-1] in ("start", "end"):
+                cells = tuple(map(int, args[:4]))
+                game._effect(ms, "sparkle", (cells[:2], cells[2:]), args[-1])
+            elif event == "combo" and args and args[-1] in ("start", "end"):
+                game._effect(ms, "combo", (), args[-1])
             elif event == "remove":
                 c1, r1, c2, r2 = map(int, args[:4])
                 game.removals.append(Removal(ms, (c1, r1), (c2, r2), int(args[4].split("=")[1])))

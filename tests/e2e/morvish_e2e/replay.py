@@ -4,7 +4,7 @@ Positions are (column, row), 1-based; a board is 11 rows of 19 type numbers, 0 =
 """
 from dataclasses import dataclass, field
 
-from .game_log import COLUMNS, ROWS, Click, Removal
+from .game_log import COLUMNS, ROWS, Click, Removal, Select
 
 
 def _inside(cell):
@@ -62,7 +62,8 @@ class Replay:
 
 
 def replay(game):
-    """Walks the game's clicks and removals over its starting board and judges every removal."""
+    """Walks the game's clicks, selections and removals over its starting board and judges every
+    removal, and every selection (the tile just clicked). Sparkles and combo texts change no cell."""
     board = [list(row) for row in game.board]
     result = Replay(board=board)
     previous_click = last_click = None
@@ -71,6 +72,11 @@ def replay(game):
             if _inside(event.cell) and type_at(board, event.cell) == 0:
                 result.stale_clicks.append(event)
             previous_click, last_click = last_click, event
+            continue
+        if isinstance(event, Select):
+            if getattr(last_click, "cell", None) != event.cell or not _inside(event.cell) \
+                    or type_at(board, event.cell) == 0:
+                result.problems.append(f"selection of {event.cell} at {event.ms} is not a click on a tile")
             continue
         assert isinstance(event, Removal)
         first, second = event.first, event.second

@@ -112,8 +112,8 @@ class Session:
             self.prefix.env.update({"LANG": self.locale, "LC_ALL": self.locale})
         self._stack.callback(self._end_programs)
         self.prefix.prepare(template=state and state["template"])
-        if config.CAPTION_PX:
-            self.prefix.set_caption_height(config.CAPTION_PX)
+        if config.CAPTION_PX or config.BORDER_PX:
+            self.prefix.set_window_metrics(config.CAPTION_PX, config.BORDER_PX)
         if self.want_tray and not config.VIRTUAL_DESKTOP:
             self.tray = Tray(self.x, self.dir)
             self._stack.callback(self.tray.stop)

@@ -14,12 +14,19 @@ from .game_log import GameLog, board_text
 from .waiting import E2EFailure, now_ms, wait_until, wait_until_stable
 from .wine import win_path
 
-# The game sits right of Morvish's centred window, so that window never covers the board.
-GAME_POSITION = (1240, 60)
+# The game (800 x 600 and its frame) sits right of Morvish's centred window (279 x 143, about
+# 820..1099 x 468..611 on the 1920 x 1080 screen), so that window never covers the board.
+GAME_POSITION = (1100, 60)
+GAME_CLIENT_SIZE = (800, 600)
 MORVISH_TITLE_RE = "^" + re.escape(config.MORVISH_TITLE) + "$"
 WM_SYSCOMMAND, SC_MINIMIZE, SC_RESTORE = 0x0112, 0xF020, 0xF120
 MINIMISED_WIDTH = 300  # wider than a minimised caption strip (160), narrower than any board window
-CAPTION_HEIGHT = config.FIXED_FRAME[1]  # a captioned window's client area starts this far below its top edge
+# The game draws its own title strip, 30 px tall, at the top of its client area: a frameless
+# game is dragged and brought to the front by it, as a framed window by its caption.
+TITLE_STRIP_HEIGHT = 30
+# From this client row down the game draws the tiles left and the countdown bar, which moves once
+# a second from the first click until the game ends: the picture above it is what settles.
+CLOCK_TOP = 576
 
 
 def window_rect(session, hwnd):
@@ -43,6 +50,16 @@ def x_window_of(session, pid, name=None):
     return (session.x.find(name or ".", pid=pid) or [None])[0]
 
 
+def caption_point(session, hwnd, caption_x=None):
+    """A screen point on the window's caption: the system's, above the client area, or the
+    game's own title strip when the window has no frame. In its middle or at `caption_x`."""
+    state = session.probe.state(hwnd)["window"]
+    left, top, right, _ = state["rect"]
+    above_client = state["client"][1] or TITLE_STRIP_HEIGHT
+    x = caption_x if caption_x is not None else (max(left, 0) + min(right, config.SCREEN_SIZE[0])) // 2
+    return x, max(top, 0) + above_client // 2
+
+
 def bring_to_front(session, hwnd, xid=None, caption_x=None):
     """As a user does it: a click on the window's caption on a desktop (Wine gives the window the
     front and activates it), in its middle or at `caption_x` when another window covers that;
@@ -50,9 +67,7 @@ def bring_to_front(session, hwnd, xid=None, caption_x=None):
     if not session.desktop:
         session.x.raise_window(xid)
         return
-    left, top, right, _ = window_rect(session, hwnd)
-    x = caption_x if caption_x is not None else (max(left, 0) + min(right, config.SCREEN_SIZE[0])) // 2
-    session.x.click_at(x, max(top, 0) + CAPTION_HEIGHT // 2)
+    session.x.click_at(*caption_point(session, hwnd, caption_x))
     wait_until(lambda: session.probe.state(hwnd)["foreground"], 10, "the window to come to the front",
                interval=0.1)
 
@@ -156,9 +171,18 @@ class PracticeGame:
     def rect(self):
         return window_rect(self.session, self.hwnd)
 
+    def client_size(self):
+        return tuple(self.session.probe.state(self.hwnd)["window"]["client_size"])
+
     def screen_area(self):
         """The part of the screen the window covers, frame included: (x, y, width, height)."""
         return area_of(self.rect())
+
+    def settling_area(self):
+        """The window's part of the screen down to the client row where the clock starts (all of
+        it when it is shorter): (x, y, width, height)."""
+        left, top, right, bottom = self.rect()
+        return area_of((left, top, right, min(bottom, top + self.frame()[1] + CLOCK_TOP)))
 
     def log(self):
         return GameLog.read(self.log_path)
@@ -173,18 +197,28 @@ class PracticeGame:
             return 0
 
     def wait_settled(self, quiet=1.0, timeout=60):
-        """Waits until the game has stopped logging for `quiet` seconds."""
+        """Waits until the game has stopped logging for `quiet` seconds with no sparkle or combo
+        text still running."""
         wait_until_stable(self.log_size, quiet, timeout, "the game's log")
+        wait_until(lambda: not self.game().effects_running(), timeout, "the sparkles and combo texts to end")
         return self.game()
 
     def wait_painted(self, quiet=0.3, timeout=20):
-        """Waits until the window's picture has stopped changing."""
-        area = self.screen_area()
+        """Waits until every sparkle and combo text has ended and the window's picture, the clock
+        left out (it moves once a second once the game is clicked), has stopped changing."""
+        wait_until(lambda: not (self.game() and self.game().effects_running()), timeout,
+                   "the sparkles and combo texts to end")
+        area = self.settling_area()
         return wait_until_stable(lambda: self.session.x.pixels(area), quiet, timeout, "the game's picture")
 
     def wait_solved(self, timeout=60):
-        return wait_until(lambda: (g := self.game()) is not None and g.solved_ms is not None and g, timeout,
-                          "the game to be solved")
+        try:
+            return wait_until(lambda: (g := self.game()) is not None and g.solved_ms is not None and g, timeout,
+                              "the game to be solved")
+        except E2EFailure as failure:
+            game = self.game()
+            raise E2EFailure(f"{failure}: it got {len(game.clicks)} clicks and removed {len(game.removals)} pairs "
+                             f"of its {game.tiles()} tiles") from None
 
     def close(self):
         self.process.kill()
@@ -192,11 +226,21 @@ class PracticeGame:
                    interval=0.2)
 
     def move_to(self, left, top):
-        """Drags the window by its caption so that its corner lands at (left, top)."""
-        now_left, now_top, right, _ = self.rect()
-        grip = ((max(now_left, 0) + min(right, config.SCREEN_SIZE[0])) // 2, max(now_top, 0) + CAPTION_HEIGHT // 2)
-        self.session.x.drag(grip, (grip[0] + left - now_left, grip[1] + top - now_top))
-        wait_until(lambda: self.rect()[:2] == (left, top), 10, f"the game window to move to {left},{top}",
+        """Drags the window by its caption (or its own title strip) so that its corner lands at
+        (left, top)."""
+        now_left, now_top, _, _ = self.rect()
+        grip = caption_point(self.session, self.hwnd)
+
+        def followed(dx, dy):
+            # Wine moves the whole window with each motion; the next one goes out once it has.
+            try:
+                wait_until(lambda: self.rect()[:2] == (now_left + dx, now_top + dy), 10,
+                           f"the game window to follow the pointer to {now_left + dx},{now_top + dy}", interval=0.05)
+            except E2EFailure as failure:
+                raise E2EFailure(f"{failure}: dragged from {grip} by {dx},{dy}, it is at {self.rect()[:2]}") from None
+
+        self.session.x.drag(grip, (grip[0] + left - now_left, grip[1] + top - now_top), after_step=followed)
+        wait_until(lambda: self.rect()[:2] == (left, top), 10, f"the game window to stay at {left},{top}",
                    interval=0.1)
 
     def size(self):
@@ -221,16 +265,19 @@ class PracticeGame:
 
 
 def start_game(session, seed=None, types=None, tiles=None, board=None, position=GAME_POSITION, size=None,
-               frameless=None, exe=config.GAME_EXE):
+               framed=None, exe=config.GAME_EXE):
     """Starts the practice game (`exe`: PracticeGame.exe, or its non-Unicode build) with a log and
-    waits until its board is up and logged. Its window is the new visible one of its process:
-    the title is checked only where it can be read back (the Unicode build)."""
+    waits until its board is up and logged. Frameless as the real game, or `framed` (default:
+    the run's MORVISH_E2E_FRAMED), with a sizing frame when the run says so; `size` is the
+    client area's. Its window is the new visible one of its process: the title is checked only
+    where it can be read back (the Unicode build)."""
     number = len(list(session.dir.glob("game-*.log"))) + 1
     log_path = session.dir / f"game-{number}.log"
     args = ["--log", win_path(log_path), "--pos", *position]
-    frameless = config.GAME_FRAMELESS if frameless is None else frameless
-    if frameless:
-        args += ["--frameless"]
+    framed = config.GAME_FRAMED if framed is None else framed
+    resizable = framed and config.GAME_RESIZABLE
+    if framed:
+        args += ["--framed"] + (["--resizable"] if resizable else [])
     if seed is not None:
         args += ["--seed", seed]
     if types is not None:
@@ -258,8 +305,7 @@ def start_game(session, seed=None, types=None, tiles=None, board=None, position=
 
     window = wait_until(up, 60, "the practice game's window", interval=0.2)
     hwnd = window["hwnd"]
-    if config.CAPTION_PX and not frameless:
-        check_frame(session, hwnd, config.FIXED_FRAME)
+    check_frame(session, hwnd, config.expected_frame(framed, resizable))
     xid = wait_until(lambda: x_window_of(session, process.popen.pid, config.GAME_TITLE if unicode_title else "."),
                      30, "the practice game's X window")
     game = PracticeGame(session, process, log_path, xid, hwnd)
@@ -269,12 +315,13 @@ def start_game(session, seed=None, types=None, tiles=None, board=None, position=
 
 
 def check_frame(session, hwnd, expected):
-    """The window's client area starts where the caption height set for this run puts it: without
-    that, a run meant for a taller caption would prove nothing."""
+    """The window's client area starts where this run's window metrics put it: without that, a
+    run meant for another frame would prove nothing."""
     frame = tuple(session.probe.state(hwnd)["window"]["client"])
     if frame != tuple(expected):
         raise E2EFailure(f"the game's client area starts at {frame} from its corner, not at {tuple(expected)} "
-                         f"(caption height {config.CAPTION_PX} px)")
+                         f"(framed: {config.GAME_FRAMED}, resizable: {config.GAME_RESIZABLE}, caption "
+                         f"{config.CAPTION_PX} px, sizing border {config.BORDER_PX} px; unset: Wine's own)")
 
 
 def press_home(session, front=None, focus_xid=None):

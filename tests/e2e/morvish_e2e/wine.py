@@ -4,6 +4,7 @@ import json
 import shutil
 import struct
 import subprocess
+import tempfile
 from pathlib import Path
 
 from . import config, processes
@@ -60,12 +61,15 @@ class Prefix:
         self.add_caption_font()
         self.shut_down()
 
-    def set_caption_height(self, pixels):
-        """Wine's caption height, as a theme or a Windows version other than the classic one sets
-        it. Programs read it when they start, so this runs before any of them; the prefix's
-        wineserver is then stopped so that the setting is on disk for the next start."""
-        self.run_quietly(["reg", "add", r"HKCU\Control Panel\Desktop\WindowMetrics", "/v", "CaptionHeight",
-                          "/t", "REG_SZ", "/d", str(pixels * config.CAPTION_TWIPS_PER_PX), "/f"])
+    def set_window_metrics(self, caption_px=None, border_px=None):
+        """Wine's caption height and sizing border, as a theme or a Windows version other than the
+        classic one sets them. Programs read them when they start, so this runs before any of
+        them; the prefix's wineserver is then stopped so that the settings are on disk for the
+        next start."""
+        for name, pixels in (("CaptionHeight", caption_px), ("BorderWidth", border_px)):
+            if pixels is not None:
+                self.run_quietly(["reg", "add", r"HKCU\Control Panel\Desktop\WindowMetrics", "/v", name,
+                                  "/t", "REG_SZ", "/d", str(pixels * config.TWIPS_PER_PX), "/f"])
         self.shut_down()
 
     def add_caption_font(self):
@@ -137,12 +141,27 @@ class Probe:
         self.exe = Path(exe)
 
     def _run(self, *args, timeout=30):
-        result = subprocess.run([loader_for(self.exe.resolve()), str(self.exe), *map(str, args)], env=self.prefix.env,
-                                cwd=str(self.exe.parent), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                timeout=timeout)
+        # Wine's error output goes to a file: the first run starts wineserver and the desktop
+        # shell, which keep what they inherit open, and a pipe would wait for them.
+        with tempfile.TemporaryFile() as errors:
+            result = subprocess.run([loader_for(self.exe.resolve()), str(self.exe), *map(str, args)],
+                                    env=self.prefix.env, cwd=str(self.exe.parent), stdout=subprocess.PIPE,
+                                    stderr=errors, timeout=timeout)
+            errors.seek(0)
+            self.last_error = (result.returncode, errors.read().decode("utf-8", errors="replace").strip())
         if result.returncode == 2:
             raise E2EFailure(f"e2e_probe {' '.join(map(str, args))}: bad usage")
         return result.returncode, result.stdout.decode("utf-8")
+
+    def _json(self, *args):
+        """The one JSON answer of a command that always gives one."""
+        out = self._run(*args)[1]
+        try:
+            return json.loads(out)
+        except json.JSONDecodeError:
+            code, error = self.last_error
+            raise E2EFailure(f"e2e_probe {' '.join(map(str, args))} answered {out!r} with exit code {code}"
+                             + (f", saying {error[-500:]!r}" if error else "")) from None
 
     @staticmethod
     def _filter(exe=None, cls=None, title_has=None, visible=False):
@@ -177,10 +196,10 @@ class Probe:
         return [json.loads(line) for line in out.splitlines() if line.strip()]
 
     def state(self, hwnd):
-        return json.loads(self._run("state", hwnd)[1])
+        return self._json("state", hwnd)
 
     def foreground(self):
-        return json.loads(self._run("foreground")[1])
+        return self._json("foreground")
 
     def post(self, hwnd, message, wparam=0, lparam=0):
         return self._run("post", hwnd, message, wparam, lparam)[0] == 0

@@ -58,11 +58,21 @@ class Replay(unittest.TestCase):
                              "4 click 29 265 1 3", "5 click 91 265 3 3", "5 remove 1 3 3 3 left=0", "5 solved"])
         self.assertEqual((result.problems, result.stale_clicks, result.tiles_left()), ([], [], 0))
 
+    def test_selections_and_effects_change_no_cell(self):
+        result = self.judge(["2 click 29 197 1 1", "2 select 1 1", "3 click 91 197 3 1", "3 remove 1 1 3 1 left=2",
+                             "3 sparkle 1 1 3 1 start", "4 click 29 265 1 3", "4 select 1 3",
+                             "5 click 91 265 3 3", "5 remove 1 3 3 3 left=0", "5 sparkle 1 3 3 3 start",
+                             "5 solved", "6 combo start", "600 sparkle 1 1 3 1 end", "604 sparkle 1 3 3 3 end",
+                             "1005 combo end"])
+        self.assertEqual((result.problems, result.stale_clicks, result.tiles_left()), ([], [], 0))
+
     def test_faults_are_caught(self):
         cases = [
             (["2 click 29 197 1 1", "3 click 91 265 3 3", "3 remove 1 1 3 3 left=2"], "not a legal link"),
             (["2 click 29 197 1 1", "3 click 91 197 3 1", "3 remove 1 1 3 1 left=3"], "tiles left"),
             (["2 click 29 265 1 3", "3 click 91 197 3 1", "3 remove 1 1 3 1 left=2"], "does not follow clicks"),
+            (["2 click 29 197 1 1", "2 select 3 1"], "selection of (3, 1)"),
+            (["2 click 29 231 1 2", "2 select 1 2"], "selection of (1, 2)"),
         ]
         for lines, expected in cases:
             with self.subTest(expected):
@@ -79,6 +89,15 @@ class LogReading(unittest.TestCase):
         text = log_text(Replay.board, ["2 click 29 197 1 1", "3 click 91 19"])
         log = GameLog(text[:-1])
         self.assertEqual(len(log.current().clicks), 1)
+
+    def test_effects_run_from_start_to_end(self):
+        log = GameLog(log_text(Replay.board, ["3 remove 1 1 3 1 left=2", "3 sparkle 1 1 3 1 start", "4 combo start",
+                                              "5 remove 1 3 3 3 left=0", "5 sparkle 1 3 3 3 start",
+                                              "600 sparkle 1 1 3 1 end", "900 combo end"]))
+        game = log.current()
+        self.assertEqual([(e.kind, e.start_ms, e.end_ms) for e in game.effects],
+                         [("sparkle", 3, 600), ("combo", 4, 900), ("sparkle", 5, None)])
+        self.assertEqual([e.cells for e in game.effects_running()], [((1, 3), (3, 3))])
 
     def test_boards_after_the_start_are_final_boards(self):
         empty = "".join(f"9 row {r + 1} " + " ".join(["0"] * 19) + "\n" for r in range(11))

@@ -60,6 +60,7 @@ WindowRecord describeWindow(HWND window) {
     record.visible = IsWindowVisible(window) != FALSE;
     GetWindowRect(window, &record.rect);
     ClientToScreen(window, &record.clientOrigin);
+    GetClientRect(window, &record.client);
     return record;
 }
 
@@ -101,5 +102,6 @@ std::string windowJson(const WindowRecord& record) {
            ",\"class\":" + jsonString(record.className) + ",\"title\":" + jsonString(record.title) +
            ",\"visible\":" + (record.visible ? "true" : "false") + ",\"rect\":" + rectJson(r) +
            ",\"client\":[" + std::to_string(record.clientOrigin.x - r.left) + "," +
-           std::to_string(record.clientOrigin.y - r.top) + "]}";
+           std::to_string(record.clientOrigin.y - r.top) + "],\"client_size\":[" +
+           std::to_string(record.client.right) + "," + std::to_string(record.client.bottom) + "]}";
 }

@@ -16,6 +16,7 @@ struct WindowRecord {
     bool visible = false;
     RECT rect{};
     POINT clientOrigin{};  // the client area's top-left, in screen coordinates
+    RECT client{};         // GetClientRect: the client area's size
 };
 
 struct ChildRecord {
@@ -38,7 +39,7 @@ std::wstring windowText(HWND window);
 bool sameText(const std::wstring& a, const std::wstring& b);  // case-insensitive
 
 // One line of JSON: handle, pid, exe, class, title, visible, rect, client (the client origin's
-// offset from the window's top-left: the frame's left and top).
+// offset from the window's top-left: the frame's left and top), client_size (width, height).
 std::string windowJson(const WindowRecord& record);
 
 // [left,top,right,bottom]
