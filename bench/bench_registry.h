@@ -7,6 +7,5 @@ namespace morvish::bench {
 void registerBurstBenchmarks();
 void registerLinkBenchmarks();
 void registerReaderBenchmarks();
-void registerWatchBenchmarks();
 
 }  // namespace morvish::bench

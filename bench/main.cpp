@@ -8,7 +8,6 @@ int main(int argc, char** argv) {
     morvish::bench::registerLinkBenchmarks();
     morvish::bench::registerBurstBenchmarks();
     morvish::bench::registerReaderBenchmarks();
-    morvish::bench::registerWatchBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

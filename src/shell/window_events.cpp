@@ -1,7 +1,6 @@
 #include "shell/window_events.h"
 
 #include "shell/home_answer.h"
-#include "shell/home_watch.h"
 #include "shell/hotkey.h"
 #include "shell/main_window.h"
 #include "shell/program_end.h"
@@ -45,14 +44,8 @@ void onMainWindowTrayCallback(ProcessState& state, std::uint32_t mouseMessage) {
     });
 }
 
-void onTimerWindowTick(ProcessState& state, std::uintptr_t timerId) {
-    guardAllocation(state, [&] {
-        if (timerId == kBurstTimerId) {
-            answerBurstOutcome(state, runBurstTick(state.platform, state.solver));
-        } else if (timerId == kWatchTimerId) {
-            onWatchTick(state);
-        }
-    });
+void onTimerWindowTick(ProcessState& state) {
+    guardAllocation(state, [&] { answerBurstOutcome(state, runBurstTick(state.platform, state.solver)); });
 }
 
 std::intptr_t hotkeyForwardingProcedure(ProcessState& state, WindowHandle window, std::uint32_t message,

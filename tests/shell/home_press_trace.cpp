@@ -121,7 +121,7 @@ public:
                 std::cout << "the burst does not stop\n";
                 return;
             }
-            onTimerWindowTick(state, kBurstTimerId);
+            onTimerWindowTick(state);
             ++callsLeftOut.timerTicks;
         }
     }
