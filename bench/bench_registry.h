@@ -7,5 +7,6 @@ namespace morvish::bench {
 void registerBurstBenchmarks();
 void registerLinkBenchmarks();
 void registerReaderBenchmarks();
+void registerWatchBenchmarks();
 
 }  // namespace morvish::bench

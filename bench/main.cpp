@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
     morvish::bench::registerLinkBenchmarks();
     morvish::bench::registerBurstBenchmarks();
     morvish::bench::registerReaderBenchmarks();
+    morvish::bench::registerWatchBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

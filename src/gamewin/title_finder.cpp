@@ -11,23 +11,17 @@ namespace morvish {
 
 namespace {
 
-constexpr WindowHandle kNoWindow = -1;
-
-// As the byte finder reads titles: 255 asked for, at most 254 kept.
-constexpr int kTitleRequest = 255;
-constexpr std::size_t kTitleLimit = 254;
-
 std::u16string wideTitleOf(Platform& platform, WindowHandle window) {
-    std::array<char16_t, 257> buffer{};
-    platform.getWindowTextW(window, buffer.data(), kTitleRequest);
+    std::array<char16_t, kWindowTextBufferSize> buffer{};
+    platform.getWindowTextW(window, buffer.data(), kWindowTextRequest);
     const char16_t* begin = buffer.data();
-    return std::u16string(begin, std::find(begin, begin + kTitleLimit, u'\0'));
+    return std::u16string(begin, std::find(begin, begin + kWindowTextLimit, u'\0'));
 }
 
 std::string ansiTitleOf(Platform& platform, WindowHandle window) {
-    std::array<char, 257> buffer{};
-    platform.getWindowTextA(window, buffer.data(), kTitleRequest);
-    return textOfField(buffer.data(), kTitleLimit);
+    std::array<char, kWindowTextBufferSize> buffer{};
+    platform.getWindowTextA(window, buffer.data(), kWindowTextRequest);
+    return textOfField(buffer.data(), kWindowTextLimit);
 }
 
 bool titleMatches(Platform& platform, WindowHandle window, const std::u16string& wideFragment,

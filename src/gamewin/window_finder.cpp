@@ -12,8 +12,6 @@ namespace morvish {
 
 namespace {
 
-constexpr WindowHandle kNoWindow = -1;
-
 // Our texts end at their first zero byte.
 std::string beforeZero(const std::string& text) { return text.substr(0, text.find('\0')); }
 

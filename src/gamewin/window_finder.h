@@ -8,6 +8,9 @@
 
 namespace morvish {
 
+// What the finders answer when no window matches.
+inline constexpr WindowHandle kNoWindow = -1;
+
 // 连连看角色, the game window's title fragment, in GBK.
 inline const std::string kGameTitleFragment = "\xC1\xAC\xC1\xAC\xBF\xB4\xBD\xC7\xC9\xAB";
 

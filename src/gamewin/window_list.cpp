@@ -10,12 +10,7 @@ namespace morvish {
 
 namespace {
 
-// Texts are read into 256 spaces and a zero, asking for at most 255 characters,
-// so the platform writes at most 254 bytes and its own terminating zero.
-constexpr int kTextRequest = 255;
-constexpr std::size_t kTextLimit = 254;
-
-using TextBuffer = std::array<char, 257>;
+using TextBuffer = std::array<char, kWindowTextBufferSize>;
 
 TextBuffer blankTextBuffer() {
     TextBuffer buffer;
@@ -27,11 +22,11 @@ TextBuffer blankTextBuffer() {
 WindowInfo describeWindow(Platform& platform, WindowHandle window) {
     WindowInfo info;
     TextBuffer title = blankTextBuffer();
-    platform.getWindowTextA(window, title.data(), kTextRequest);
-    info.title = textOfField(title.data(), kTextLimit);
+    platform.getWindowTextA(window, title.data(), kWindowTextRequest);
+    info.title = textOfField(title.data(), kWindowTextLimit);
     TextBuffer className = blankTextBuffer();
-    platform.getClassNameA(window, className.data(), kTextRequest);
-    info.className = textOfField(className.data(), kTextLimit);
+    platform.getClassNameA(window, className.data(), kWindowTextRequest);
+    info.className = textOfField(className.data(), kWindowTextLimit);
     info.threadId = platform.getWindowThreadProcessId(window, &info.processId);
     info.handle = window;
     return info;

@@ -90,10 +90,9 @@ struct Message {
     Point point;
 };
 
-// NOTIFYICONDATAA in its first form: these fields and nothing after szTip. cbSize is 88, that form's
-// size on 32-bit Windows; the adapter sends the size of its own architecture (104 on 64-bit).
+// NOTIFYICONDATAA in its first form: these fields and nothing after szTip. The adapter names the
+// form by its size (88 bytes on 32-bit Windows, 104 on 64-bit).
 struct NotifyIconData {
-    std::uint32_t cbSize = 0;
     WindowHandle window = 0;
     std::uint32_t id = 0;
     std::uint32_t flags = 0;
@@ -108,10 +107,9 @@ struct PostResult {
     std::uint32_t lastError = 0;  // 0 when posted
 };
 
-// NOTIFYICONDATAW in its second (XP) form, the fields a balloon sets. cbSize is 936, that form's
-// size on 32-bit Windows; the adapter sends the size of its own architecture (952 on 64-bit).
+// NOTIFYICONDATAW in its second (XP) form, the fields a balloon sets. The adapter names the form by
+// its size (936 bytes on 32-bit Windows, 952 on 64-bit).
 struct NotifyIconDataW {
-    std::uint32_t cbSize = 0;
     WindowHandle window = 0;
     std::uint32_t id = 0;
     std::uint32_t flags = 0;

@@ -1,6 +1,6 @@
 #include "shell/home_answer.h"
 
-#include "platform/win32_values.h"
+#include "shell/home_watch.h"
 #include "shell/tray_icon.h"
 #include "shell/utf16.h"
 
@@ -26,10 +26,11 @@ void answerHomeWithProblem(ProcessState& state, const std::u16string& problem) {
 void answerBurstOutcome(ProcessState& state, const BurstOutcome& outcome) {
     if (outcome.end == BurstEnd::Running || !state.main.homeAwaitsBurstEnd) return;
     if (outcome.end == BurstEnd::Refused) {
-        const bool elevated = outcome.refusal == win32::ERROR_ACCESS_DENIED;
+        const bool elevated = outcome.refusal == PostRefusal::GameElevated;
         answerHomeWithProblem(state, elevated ? kGameElevatedText : kGameNotRespondingText);
-    } else if (outcome.tilesLeft > 0) {
-        answerHomeWithProblem(state, stuckText(outcome.tilesLeft));
+    } else if (state.solver.board && !boardCleared(*state.solver.board)) {
+        // Whether the tiles left are stuck, or only drawn over for a moment, the watch tells.
+        startWatch(state);
     } else {
         state.main.homeAwaitsBurstEnd = false;
         setLabelText(state, kInstructionText);

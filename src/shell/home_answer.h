@@ -28,8 +28,9 @@ void setLabelText(ProcessState& state, const std::u16string& text);
 // when the main window is hidden. No burst's end is told for this Home.
 void answerHomeWithProblem(ProcessState& state, const std::u16string& problem);
 
-// The end of a burst that a Home started is that Home's answer: the stuck
-// text or a refusal, or the instruction again when nothing is left. A burst
+// The end of a burst that a Home started: a refusal is that Home's answer, a
+// cleared board gives the instruction again, and a board with tiles or hidden
+// cells left is watched (shell/home_watch.h), which answers later. A burst
 // that still runs, or one no Home waits on, changes nothing.
 void answerBurstOutcome(ProcessState& state, const BurstOutcome& outcome);
 

@@ -5,6 +5,7 @@
 #include "platform/literal_steps.h"
 #include "reader/tile_reader.h"
 #include "shell/home_answer.h"
+#include "shell/home_watch.h"
 #include "solver/burst.h"
 
 namespace morvish {
@@ -66,8 +67,6 @@ std::intptr_t feedbackLabelMessage(ProcessState& state, WindowHandle window, std
 
 namespace {
 
-constexpr WindowHandle kNoWindow = -1;  // the finder found no game
-
 WindowHandle findGameWindow(Platform& platform) {
     // The literal-steps baseline finds the game as first written: ANSI titles
     // and the process snapshot that goes with a window search.
@@ -84,6 +83,7 @@ void onHotkey(ProcessState& state, std::int32_t id, std::intptr_t /*extra*/) {
     state.solver.targetWindow = findGameWindow(platform);
     const BoardRead read = readBoard(platform, state.reader, state.solver, state.solver.targetWindow);
     if (id != state.hotkeyId) return;
+    stopWatch(state);  // a new Home starts afresh
     const bool burstStarts = state.solver.burstTimer.period == 0;
     armBurstTimer(platform, state.solver);
     if (state.solver.targetWindow == kNoWindow) {
@@ -92,6 +92,7 @@ void onHotkey(ProcessState& state, std::int32_t id, std::intptr_t /*extra*/) {
         answerHomeWithProblem(state, kNoBoardText);
     } else {
         state.main.homeAwaitsBurstEnd = true;
+        noteHomeBurstStarted(state);
     }
     // A new burst's first tick runs now instead of at the timer's first
     // WM_TIMER, about 10 ms later: the same passes on the same board, so the

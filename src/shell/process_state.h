@@ -56,6 +56,18 @@ struct MainWindow {
     bool homeAwaitsBurstEnd = false;
 };
 
+// What a Home that plays on keeps between its reads (shell/home_watch.*).
+struct HomeWatch {
+    bool watching = false;                  // the watch timer runs
+    std::int32_t bursts = 0;                // bursts of the current Home so far
+    std::int32_t reads = 0;                 // watching reads since the last burst ended
+    std::vector<std::int32_t> burstTiles;   // flat indices of the tiles the last burst started with
+    std::vector<std::int32_t> clickedCells; // flat indices of the cells the last burst clicked
+    bool clicksTaken = false;               // some watching read showed a clicked cell changed
+    std::vector<TileImage> burstStart;      // the samples the last burst started from
+    std::vector<TileImage> previous;        // the samples of the last watching read; empty: none yet
+};
+
 // SkinH_EL.dll and its entry, bound by name on first use.
 struct SkinEngine {
     Handle library = 0;
@@ -73,6 +85,7 @@ struct ProcessState {
     std::int32_t hotkeyId = 0;
     HotkeyRegistration hotkey;
     MainWindow main;
+    HomeWatch watch;
     SkinEngine skin;
     ExitCleanup exitCleanup = nullptr;
     // fatalError's box is up: its message loop still delivers Home, which must not start a run.

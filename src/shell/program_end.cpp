@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/win32_values.h"
+#include "shell/home_watch.h"
 #include "shell/skin_binding.h"
 #include "shell/utf16.h"
 #include "solver/burst.h"
@@ -37,6 +38,7 @@ std::string fatalErrorText(const std::string& message) {
 void fatalError(ProcessState& state, const std::string& message) {
     // The box runs its own message loop: a running burst would go on clicking behind it.
     stopBurstTimer(state.platform, state.solver);
+    stopWatch(state);
     // Its loop still delivers Home, which would arm the burst again.
     state.fatalBoxShown = true;
     const std::u16string text = toUtf16(fatalErrorText(message));

@@ -16,7 +16,6 @@ constexpr std::uint32_t kIconRecordFlags = win32::NIF_MESSAGE | win32::NIF_ICON 
 
 NotifyIconData iconRecord(WindowHandle window, const std::string& tip) {
     NotifyIconData record;
-    record.cbSize = kNotifyIconDataSize;
     record.window = window;
     record.id = kTrayIconId;
     std::memcpy(record.tip, tip.data(), std::min(tip.size(), kTrayTipBytes));
@@ -60,7 +59,6 @@ void addTrayIconAgain(ProcessState& state) {
 void showTrayBalloon(ProcessState& state, const std::u16string& text) {
     if (state.main.trayIcon == 0) return;
     NotifyIconDataW record;
-    record.cbSize = kNotifyIconDataWV2Size;
     record.window = state.main.window;
     record.id = kTrayIconId;
     record.flags = win32::NIF_INFO;

@@ -13,7 +13,6 @@ namespace morvish {
 
 inline constexpr std::uint32_t kTrayIconId = 100;
 inline constexpr std::uint32_t kTrayCallbackMessage = win32::WM_APP + 0x64;
-inline constexpr std::uint32_t kNotifyIconDataSize = 88;  // the first form of NOTIFYICONDATAA
 inline constexpr std::size_t kTrayTipBytes = 62;
 
 // Adds, changes or removes the window's notification-area icon. With icon data
@@ -27,7 +26,6 @@ void setTrayIcon(ProcessState& state, WindowHandle window, const std::vector<std
 // anew and lost it (Explorer restarted). Nothing when no icon is shown.
 void addTrayIconAgain(ProcessState& state);
 
-inline constexpr std::uint32_t kNotifyIconDataWV2Size = 936;  // the second (XP) form of NOTIFYICONDATAW
 inline constexpr std::uint32_t kBalloonTimeoutMs = 10000;
 
 // Shows `text` as a balloon of the shown icon, through the wide call so that

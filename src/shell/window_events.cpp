@@ -1,6 +1,7 @@
 #include "shell/window_events.h"
 
 #include "shell/home_answer.h"
+#include "shell/home_watch.h"
 #include "shell/hotkey.h"
 #include "shell/main_window.h"
 #include "shell/program_end.h"
@@ -44,8 +45,14 @@ void onMainWindowTrayCallback(ProcessState& state, std::uint32_t mouseMessage) {
     });
 }
 
-void onTimerWindowTick(ProcessState& state) {
-    guardAllocation(state, [&] { answerBurstOutcome(state, runBurstTick(state.platform, state.solver)); });
+void onTimerWindowTick(ProcessState& state, std::uintptr_t timerId) {
+    guardAllocation(state, [&] {
+        if (timerId == kBurstTimerId) {
+            answerBurstOutcome(state, runBurstTick(state.platform, state.solver));
+        } else if (timerId == kWatchTimerId) {
+            onWatchTick(state);
+        }
+    });
 }
 
 std::intptr_t hotkeyForwardingProcedure(ProcessState& state, WindowHandle window, std::uint32_t message,

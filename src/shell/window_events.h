@@ -20,8 +20,8 @@ void onMainWindowDestroy(ProcessState& state);                                 /
 void onMainWindowCommand(ProcessState& state, std::uint32_t commandId);         // WM_COMMAND
 void onMainWindowTrayCallback(ProcessState& state, std::uint32_t mouseMessage);  // kTrayCallbackMessage
 
-// The timer 时钟1's window.
-void onTimerWindowTick(ProcessState& state);  // WM_TIMER
+// The timer 时钟1's window: the burst's ticks and the watch's reads, by timer id.
+void onTimerWindowTick(ProcessState& state, std::uintptr_t timerId);  // WM_TIMER
 
 // The procedures put in front of a window's own one.
 std::intptr_t hotkeyForwardingProcedure(ProcessState& state, WindowHandle window, std::uint32_t message,

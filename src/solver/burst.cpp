@@ -1,7 +1,6 @@
 #include "solver/burst.h"
 
 #include "gamewin/post_mouse.h"
-#include "platform/win32_values.h"
 #include "solver/pair_finder.h"
 
 namespace morvish {
@@ -27,12 +26,12 @@ enum class PassResult { Removed, NoPair, Refused };
 
 // One pass over the finder's picture of the board: clicks and empties the pair
 // it finds. A pair whose click the game refused for good stays on the board.
-PassResult removeNextPair(Platform& platform, SolverState& state, PairFinder& finder, PostResult& refusal) {
+PassResult removeNextPair(Platform& platform, SolverState& state, PairFinder& finder, PostRefusal& refusal) {
     CellPos first{};
     CellPos partner{};
     if (!finder.findPair(first, partner)) return PassResult::NoPair;
-    const PostResult posted = clickPair(platform, state.targetWindow, first, partner);
-    if (refusalStopsTheBurst(posted)) {
+    const PostRefusal posted = judgePost(clickPair(platform, state.targetWindow, first, partner));
+    if (refusesEveryLaterPost(posted)) {
         refusal = posted;
         return PassResult::Refused;
     }
@@ -54,26 +53,21 @@ BurstOutcome runBurstTick(Platform& platform, SolverState& state) {
     // After a refusal that stops the burst, the rest only stop the timer too.
     if (!state.board) {
         for (std::int32_t pass = 1; pass <= kPassesPerTick; ++pass) stopBurstTimer(platform, state);
-        return {BurstEnd::Finished, 0, 0};
+        return {BurstEnd::Finished, 0, PostRefusal::None};
     }
     PairFinder finder(*state.board);
     PassResult last = PassResult::Removed;
-    PostResult refusal;
+    PostRefusal refusal = PostRefusal::None;
     for (std::int32_t pass = 1; pass <= kPassesPerTick; ++pass) {
         if (last == PassResult::Removed) last = removeNextPair(platform, state, finder, refusal);
         if (last != PassResult::Removed) stopBurstTimer(platform, state);
     }
     switch (last) {
-        case PassResult::Removed: return {BurstEnd::Running, 0, 0};
-        case PassResult::NoPair: return {BurstEnd::Finished, tilesLeft(*state.board), 0};
-        case PassResult::Refused: return {BurstEnd::Refused, 0, refusal.lastError};
+        case PassResult::Removed: return {BurstEnd::Running, 0, PostRefusal::None};
+        case PassResult::NoPair: return {BurstEnd::Finished, tilesLeft(*state.board), PostRefusal::None};
+        case PassResult::Refused: return {BurstEnd::Refused, 0, refusal};
     }
     return {};
-}
-
-bool refusalStopsTheBurst(const PostResult& result) {
-    return !result.posted &&
-           (result.lastError == win32::ERROR_ACCESS_DENIED || result.lastError == win32::ERROR_NOT_ENOUGH_QUOTA);
 }
 
 std::int32_t tilesLeft(const Board& board) {
@@ -91,7 +85,7 @@ void runEliminationPass(Platform& platform, SolverState& state) {
         return;
     }
     PairFinder finder(*state.board);
-    PostResult refusal;
+    PostRefusal refusal = PostRefusal::None;
     if (removeNextPair(platform, state, finder, refusal) != PassResult::Removed) stopBurstTimer(platform, state);
 }
 
@@ -110,7 +104,7 @@ PostResult clickPair(Platform& platform, WindowHandle target, CellPos first, Cel
     // Button and action omitted: a left single click. Nothing waits for the game.
     const Point firstPoint = cellClickPoint(first);
     const PostResult firstClick = postMouse(platform, target, firstPoint.x, firstPoint.y);
-    if (refusalStopsTheBurst(firstClick)) return firstClick;
+    if (refusesEveryLaterPost(judgePost(firstClick))) return firstClick;
     const Point secondPoint = cellClickPoint(second);
     const PostResult secondClick = postMouse(platform, target, secondPoint.x, secondPoint.y);
     return firstClick.posted ? secondClick : firstClick;

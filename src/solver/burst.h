@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gamewin/post_refusal.h"
 #include "platform/platform.h"
 #include "solver/board.h"
 #include "solver/solver_state.h"
@@ -34,20 +35,17 @@ enum class BurstEnd {
 struct BurstOutcome {
     BurstEnd end = BurstEnd::Running;
     std::int32_t tilesLeft = 0;  // Finished: the tiles (typeId > 0) no pass could remove
-    std::uint32_t refusal = 0;   // Refused: the post's last error
+    PostRefusal refusal = PostRefusal::None;  // Refused: what the refusal says about the game
 };
 
 // The tick handler: always exactly kPassesPerTick passes.
 void onBurstTick(Platform& platform, SolverState& state);
 
-// onBurstTick, and how it left the burst. A post refused with
-// ERROR_ACCESS_DENIED (the game runs with higher rights) or
-// ERROR_NOT_ENOUGH_QUOTA (its message queue is full) stops the burst at once:
-// the pair stays on the board and the tick's other passes post nothing.
+// onBurstTick, and how it left the burst. A post refused in a way that every
+// later post would meet too (the game runs with higher rights, or its message
+// queue is full) stops the burst at once: the pair stays on the board and the
+// tick's other passes post nothing.
 BurstOutcome runBurstTick(Platform& platform, SolverState& state);
-
-// Whether a refused post means no later post can reach the game either.
-bool refusalStopsTheBurst(const PostResult& result);
 
 // The tiles on the board: cells whose typeId is positive.
 std::int32_t tilesLeft(const Board& board);

@@ -3,15 +3,18 @@
 // The scenes run the program's own path: the window as start-up creates it,
 // Home as the label's feedback message, WM_TIMER ticks to the burst's end.
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "fake/fake_game.h"
 #include "gamewin/window_finder.h"
 #include "platform/win32_values.h"
 #include "shell/home_answer.h"
+#include "shell/home_watch.h"
 #include "shell/hotkey.h"
 #include "shell/main_window.h"
 #include "shell/program_end.h"
@@ -28,7 +31,7 @@ using synthetic::Picture;
 using synthetic::Tile;
 
 constexpr std::int32_t kHome = 33001;
-constexpr int kTickLimit = 100;
+constexpr int kTickLimit = 200;
 
 std::string utf8(const std::u16string& text) { return toUtf8(text); }
 
@@ -64,14 +67,27 @@ public:
         return platform.addWindow(game);
     }
 
-    // Home as the forwarding procedure delivers it, then the timer's ticks to the burst's end.
+    // The game as a player's: it takes the clicks posted to it and removes linked pairs.
+    fake::FakeGame& addPlayingGame(const std::vector<Tile>& tiles) {
+        playingGame.emplace(platform, synthetic::gridOf(tiles));
+        return *playingGame;
+    }
+
+    // Home as the forwarding procedure delivers it, then the timers' ticks to the Home's end: the
+    // burst's, then the watch's reads (100 ms of the playing game's time each).
     void pressHome() {
         feedbackLabelProcedure(state, state.main.label, kHotkeyFeedbackMessage, kHome, 0);
-        for (int ticks = 0; platform.timerRunning(state.solver.burstTimer.window, kBurstTimerId); ++ticks) {
-            ASSERT_LT(ticks, kTickLimit) << "the burst does not stop";
-            onTimerWindowTick(state);
+        const WindowHandle timers = state.solver.burstTimer.window;
+        for (int ticks = 0; platform.timerRunning(timers, kBurstTimerId) || platform.timerRunning(timers, kWatchTimerId);
+             ++ticks) {
+            ASSERT_LT(ticks, kTickLimit) << "the Home does not end";
+            const bool burst = platform.timerRunning(timers, kBurstTimerId);
+            if (playingGame) playingGame->advance(burst ? 1 : kWatchPeriodMs);
+            onTimerWindowTick(state, burst ? kBurstTimerId : kWatchTimerId);
         }
     }
+
+    std::optional<fake::FakeGame> playingGame;
 
     std::string label() { return platform.window(state.main.label).title; }
 
@@ -120,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                        std::vector<Tile> tiles = kCrossedPairs;
                        tiles.push_back({{10, 5}, 3});
                        tiles.push_back({{12, 5}, 3});
-                       test.addGame(boardPicture(tiles));
+                       test.addPlayingGame(tiles);
                    },
                    "还剩4张牌连不上"},
         AnswerCase{"GameElevated",
@@ -196,12 +212,11 @@ TEST_F(HomeAnswerTest, AHiddenWindowAlsoShowsTheAnswerAsABalloonOncePerHome) {
         }
     }
     ASSERT_GT(tiles.size() / 2, static_cast<std::size_t>(kPassesPerTick) + 2);
-    addGame(boardPicture(tiles));
+    addPlayingGame(tiles);
     pressHome();
     ASSERT_EQ(platform.balloons.size(), 1u);
     const NotifyIconDataW& balloon = platform.balloons[0];
     EXPECT_EQ(platform.calls[platform.indexOfCall("Shell_NotifyIconW")].args[0], win32::NIM_MODIFY);
-    EXPECT_EQ(balloon.cbSize, 936u) << "the record's second (XP) form";
     EXPECT_EQ(balloon.window, state.main.window);
     EXPECT_EQ(balloon.id, 100u);
     EXPECT_EQ(balloon.flags, win32::NIF_INFO) << "the icon, its tip and its message stay as they are";

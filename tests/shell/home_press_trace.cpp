@@ -121,7 +121,7 @@ public:
                 std::cout << "the burst does not stop\n";
                 return;
             }
-            onTimerWindowTick(state);
+            onTimerWindowTick(state, kBurstTimerId);
             ++callsLeftOut.timerTicks;
         }
     }

@@ -93,11 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TrayIconCase{"ShownAndUnusableData", true, IconData::GivesNoIcon, win32::NIM_DELETE, false}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(TrayTest, TheIconRecordIsTheEightyEightByteFormWithTheCallbackMessage) {
+TEST_F(TrayTest, TheIconRecordNamesTheWindowIconTipAndCallbackMessage) {
     setTrayIcon(state, state.main.window, shell_test::programIconFile(), "Zeredire4.6");
     ASSERT_EQ(platform.notifyIconCalls.size(), 1u);
     const NotifyIconData& record = platform.notifyIconCalls[0].data;
-    EXPECT_EQ(record.cbSize, 88u);
     EXPECT_EQ(record.window, state.main.window);
     EXPECT_EQ(record.id, 100u);
     EXPECT_EQ(record.flags, 7u);

@@ -182,9 +182,14 @@ bool Win32Platform::registerHotKey(WindowHandle window, std::int32_t id, std::ui
     return ::RegisterHotKey(hwnd(window), id, modifiers, virtualKey) != 0;
 }
 
+// The records' forms are named by their sizes, which every Windows since 2000 accepts:
+// the first form of the icon record and XP's form of the balloon record.
+static_assert(sizeof(void*) != 4 || NOTIFYICONDATAA_V1_SIZE == 88, "the icon record's first form");
+static_assert(sizeof(void*) != 4 || NOTIFYICONDATAW_V2_SIZE == 936, "the balloon record's XP form");
+
 bool Win32Platform::shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) {
     NOTIFYICONDATAA raw{};
-    raw.cbSize = NOTIFYICONDATAA_V1_SIZE;  // data.cbSize names the first form by its 32-bit size
+    raw.cbSize = NOTIFYICONDATAA_V1_SIZE;
     raw.hWnd = hwnd(data.window);
     raw.uID = data.id;
     raw.uFlags = data.flags;
@@ -196,7 +201,7 @@ bool Win32Platform::shell_NotifyIconA(std::uint32_t message, const NotifyIconDat
 
 bool Win32Platform::shell_NotifyIconW(std::uint32_t message, const NotifyIconDataW& data) {
     NOTIFYICONDATAW raw{};
-    raw.cbSize = NOTIFYICONDATAW_V2_SIZE;  // data.cbSize names the second form by its 32-bit size
+    raw.cbSize = NOTIFYICONDATAW_V2_SIZE;
     raw.hWnd = hwnd(data.window);
     raw.uID = data.id;
     raw.uFlags = data.flags;

@@ -43,7 +43,7 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
 
 LRESULT CALLBACK timerWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_TIMER) {
-        onTimerWindowTick(*boundState);
+        onTimerWindowTick(*boundState, wParam);
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);

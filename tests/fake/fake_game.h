@@ -1,0 +1,87 @@
+// The practice game's twin in memory, for native tests of what Home does over
+// time: a frameless 800 x 600 game window on the fake platform whose picture is
+// the twin painter's, which takes the clicks posted to it a while after they
+// come (as a game takes its queue and repaints), removes linked pairs by the
+// game's own rules, and can show what a player's game shows over the tiles: a
+// selected tile, the sparkles of a removed pair, a combo text, a cover.
+// Time is virtual: the test moves it on with advance().
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "board_effects.h"
+#include "board_grid.h"
+#include "fake/fake_platform.h"
+#include "game_model.h"
+#include "twin_layout.h"
+
+namespace morvish::fake {
+
+class FakeGame {
+public:
+    // The game on screen with its outer corner at `corner`.
+    FakeGame(FakePlatform& platform, const practice::Grid& layout, Point corner = {100, 50});
+
+    WindowHandle window() const { return window_; }
+    const practice::Grid& grid() const { return model_.grid(); }
+    std::int64_t now() const { return now_; }
+
+    // Clicks are taken this long after they were posted (the first advance()
+    // that reaches it); 0 takes them at the next advance().
+    void setClickDelay(std::int64_t ms) { clickDelayMs_ = ms; }
+    // A game that never takes a click (hanging, or its input dropped).
+    void ignoreClicks() { ignoresClicks_ = true; }
+    // A game that takes at most `clicks` of the clicks due at each advance() and loses the rest.
+    void takeAtMostPerAdvance(int clicks) { takesPerAdvance_ = clicks; }
+    // Removals start their sparkles and combo runs, as the game does; off: a removed pair is panel at once.
+    void showEffects(bool on) { showsEffects_ = on; }
+
+    // Virtual time passes: clicks due are taken, effects move on, the picture follows.
+    void advance(std::int64_t ms);
+
+    // What a player leaves on the board before Home: a click on a tile (it becomes the selection)...
+    void playerClicks(practice::CellPos cell);
+    // ... or a pair removed by hand just now (its sparkles, and a combo run).
+    void playerRemoves(practice::CellPos first, practice::CellPos second);
+    // A plain window over part of the game (client coordinates); none: gone.
+    void cover(std::optional<practice::PixelRect> area, std::uint32_t colour = 0xD0D0D0);
+    // The combo text, as after a quick run of removals (for `forMs`).
+    void showCombo(int count, std::int64_t forMs);
+
+    // The clicks the game took, as cells (0 0 outside the board), in order.
+    const std::vector<practice::CellPos>& takenClicks() const { return taken_; }
+    // Whether the picture now shows sparkles or a combo text.
+    bool drawingEffects() const;
+
+private:
+    struct PendingClick {
+        std::int64_t postedAt = 0;
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+    };
+
+    void collectPostedClicks();
+    void take(std::int32_t x, std::int32_t y);
+    void repaint();
+
+    FakePlatform& platform_;
+    WindowHandle window_ = 0;
+    practice::GameModel model_;
+    practice::BoardEffects effects_;
+    std::int64_t now_ = 1000;
+    std::int64_t clickDelayMs_ = 0;
+    bool ignoresClicks_ = false;
+    std::optional<int> takesPerAdvance_;
+    bool showsEffects_ = true;
+    std::size_t postsSeen_ = 0;
+    std::vector<PendingClick> pending_;
+    std::vector<practice::CellPos> taken_;
+    std::optional<practice::PixelRect> cover_;
+    std::uint32_t coverColour_ = 0;
+    int forcedCombo_ = 0;
+    std::int64_t forcedComboUntil_ = 0;
+};
+
+}  // namespace morvish::fake

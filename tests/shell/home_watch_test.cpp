@@ -1,0 +1,253 @@
+// One Home plays on until the board is clear or stuck: after a burst that left
+// tiles, Morvish watches the game (a read every 100 ms) and starts a new burst
+// once the picture has settled, or answers. The game is the twin in memory,
+// taking the posted clicks a while after they come and drawing over its tiles
+// what a player's game draws.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fake/fake_game.h"
+#include "platform/win32_values.h"
+#include "shell/home_watch.h"
+#include "shell/hotkey.h"
+#include "shell/main_window.h"
+#include "shell/program_end.h"
+#include "shell/utf16.h"
+#include "shell/window_events.h"
+#include "shell_test_support.h"
+#include "solver/burst.h"
+
+namespace morvish {
+namespace {
+
+using practice::CellPos;
+using practice::Grid;
+
+constexpr std::int32_t kHome = 33001;
+constexpr int kStepLimit = 2000;
+
+// Pairs of a kind side by side along rows 2, 4, 6, ...: every pair links at once.
+Grid pairsInRows(int pairs) {
+    Grid grid;
+    int placed = 0;
+    for (int row = 2; row <= practice::kRows && placed < pairs; row += 2) {
+        for (int column = 1; column + 1 <= practice::kColumns && placed < pairs; column += 3) {
+            grid.set({column, row}, placed + 1);
+            grid.set({column + 1, row}, placed + 1);
+            ++placed;
+        }
+    }
+    return grid;
+}
+
+// Two crossed pairs in the corner, which no path links (each needs four
+// segments, or is shut in), besides `pairs` free pairs: a burst always leaves 4 tiles.
+Grid crossedCornerAnd(int pairs) {
+    Grid grid = pairsInRows(pairs);
+    grid.set({1, 1}, 90);
+    grid.set({2, 2}, 90);
+    grid.set({2, 1}, 91);
+    grid.set({1, 2}, 91);
+    return grid;
+}
+
+class HomeWatchTest : public shell_test::ShellTest {
+public:
+    HomeWatchTest() {
+        state.programDirectory = shell_test::kProgramDirectory;
+        initProcessState(state);
+        EXPECT_TRUE(createMainWindow(state));
+    }
+
+    fake::FakeGame& addGame(const Grid& layout) {
+        game.emplace(platform, layout);
+        return *game;
+    }
+
+    void pressHome() { feedbackLabelProcedure(state, state.main.label, kHotkeyFeedbackMessage, kHome, 0); }
+
+    bool burstRunning() const { return platform.timerRunning(state.solver.burstTimer.window, kBurstTimerId); }
+    bool watching() const { return platform.timerRunning(state.solver.burstTimer.window, kWatchTimerId); }
+
+    // The timers' messages as the window procedure dispatches them, with the
+    // game's time moving on between them (1 ms a burst tick, 100 ms a read),
+    // until neither timer runs; then the game takes what is still queued.
+    void runHomeToItsEnd() {
+        for (int step = 0; burstRunning() || watching(); ++step) {
+            ASSERT_LT(step, kStepLimit) << "the Home does not end";
+            if (burstRunning()) {
+                game->advance(1);
+                onTimerWindowTick(state, kBurstTimerId);
+            } else {
+                game->advance(kWatchPeriodMs);
+                onTimerWindowTick(state, kWatchTimerId);
+                ++reads;
+            }
+        }
+        game->advance(1000);
+    }
+
+    std::string label() { return platform.window(state.main.label).title; }
+
+    std::size_t clicks() const {
+        std::size_t count = 0;
+        for (const auto& message : platform.posted) count += message.message == win32::WM_LBUTTONDOWN;
+        return count;
+    }
+
+    std::optional<fake::FakeGame> game;
+    int reads = 0;
+};
+
+// What a player's game leaves over its tiles when Home comes; one Home clears it all the same.
+struct DisturbanceCase {
+    const char* name;
+    void (*before)(fake::FakeGame&);
+    int burstsAtLeast;
+};
+
+void PrintTo(const DisturbanceCase& c, std::ostream* out) { *out << c.name; }
+
+class OneHomeClears : public HomeWatchTest, public ::testing::WithParamInterface<DisturbanceCase> {};
+
+TEST_P(OneHomeClears, WhatTheGameDrawsOverItsTiles) {
+    fake::FakeGame& theGame = addGame(pairsInRows(30));
+    theGame.setClickDelay(30);
+    GetParam().before(theGame);
+    const int tilesBefore = theGame.grid().tileCount();
+    pressHome();
+    runHomeToItsEnd();
+    EXPECT_EQ(theGame.grid().tileCount(), 0) << "of " << tilesBefore;
+    EXPECT_EQ(label(), "在游戏中按Home键瞬连");
+    EXPECT_GE(state.watch.bursts, GetParam().burstsAtLeast);
+    EXPECT_EQ(clicks(), static_cast<std::size_t>(tilesBefore)) << "no pair is clicked twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disturbances, OneHomeClears,
+    ::testing::Values(
+        // The selected tile matches nothing, so its partner stays too.
+        DisturbanceCase{"Selection", [](fake::FakeGame& g) { g.playerClicks({4, 2}); }, 2},
+        // The player's own last pair: its sparkles read as two tiles that match nothing.
+        DisturbanceCase{"Sparkles", [](fake::FakeGame& g) { g.playerRemoves({7, 2}, {8, 2}); }, 1},
+        // Over rows 8 and 9: the tiles under it match nothing until it goes.
+        DisturbanceCase{"ComboText", [](fake::FakeGame& g) { g.showCombo(5, 1500); }, 2}),
+    [](const ::testing::TestParamInfo<DisturbanceCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HomeWatchTest, AStalePictureIsNeverPlayedAgain) {
+    fake::FakeGame& theGame = addGame(pairsInRows(30));
+    theGame.setClickDelay(450);  // the game takes the clicks only after four reads
+    theGame.playerClicks({4, 2});
+    pressHome();
+    runHomeToItsEnd();
+    EXPECT_EQ(theGame.grid().tileCount(), 0);
+    // 58 tiles in the first burst, the selected pair in the second: no cell clicked twice.
+    EXPECT_EQ(clicks(), 60u);
+    EXPECT_EQ(state.watch.bursts, 2);
+}
+
+TEST_F(HomeWatchTest, AReallyStuckBoardSaysItsTilesAndClicksNoMore) {
+    fake::FakeGame& theGame = addGame(crossedCornerAnd(6));
+    pressHome();
+    const std::size_t firstBurstClicks = clicks();
+    runHomeToItsEnd();
+    EXPECT_EQ(label(), "还剩4张牌连不上");
+    EXPECT_EQ(clicks(), firstBurstClicks);
+    EXPECT_EQ(theGame.grid().tileCount(), 4);
+    EXPECT_LT(reads, kWatchReadsPerBurst) << "settled once the game's sparkles and combo text had gone";
+}
+
+TEST_F(HomeWatchTest, AGameThatTakesNoClickIsNotRespondingAfterThirtyReads) {
+    fake::FakeGame& theGame = addGame(crossedCornerAnd(10));
+    theGame.ignoreClicks();
+    pressHome();
+    const std::size_t firstBurstClicks = clicks();
+    runHomeToItsEnd();
+    EXPECT_EQ(label(), "游戏没有响应，请稍后再按Home");
+    EXPECT_EQ(clicks(), firstBurstClicks) << "the picture never changed: nothing is played again";
+    EXPECT_EQ(reads, kWatchReadsPerBurst);
+}
+
+TEST_F(HomeWatchTest, ACoverForTheWholeWatchIsNotVisibleAndItsCellsAreNeverClicked) {
+    fake::FakeGame& theGame = addGame(pairsInRows(30));
+    // A plain window over rows 4 and 5 of columns 1 to 10.
+    const practice::PixelRect covered{practice::faceRect({1, 4}).left, practice::faceRect({1, 4}).top,
+                                      practice::faceRect({10, 5}).right, practice::faceRect({10, 5}).bottom};
+    theGame.cover(covered);
+    pressHome();
+    runHomeToItsEnd();
+    EXPECT_EQ(label(), "看不到牌面，请让游戏窗口完整显示");
+    EXPECT_EQ(reads, kWatchReadsPerBurst);
+    for (const CellPos& cell : theGame.takenClicks()) {
+        EXPECT_FALSE(cell.row >= 4 && cell.row <= 5 && cell.column <= 10) << cell.column << "," << cell.row;
+    }
+}
+
+TEST_F(HomeWatchTest, AHomeEndsAfterEightBursts) {
+    fake::FakeGame& theGame = addGame(crossedCornerAnd(30));
+    theGame.takeAtMostPerAdvance(2);  // one pair a read: the rest of each burst's clicks are lost
+    theGame.showEffects(false);       // so that the last read shows the board alone
+    pressHome();
+    runHomeToItsEnd();
+    EXPECT_EQ(state.watch.bursts, kBurstsPerHome);
+    EXPECT_GT(theGame.grid().tileCount(), 0);
+    EXPECT_EQ(label(), "还剩" + std::to_string(theGame.grid().tileCount()) + "张牌连不上");
+}
+
+TEST_F(HomeWatchTest, TheGameGoingAwayOrBeingMinimisedEndsTheWatch) {
+    for (const bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised ? "minimised" : "gone");
+        fake::FakeGame& theGame = addGame(crossedCornerAnd(3));
+        theGame.ignoreClicks();
+        pressHome();
+        ASSERT_TRUE(watching());
+        if (minimised) {
+            Rect& rect = platform.window(theGame.window()).rect;
+            rect.right = rect.left + 160;
+            rect.bottom = rect.top + 31;
+        } else {
+            platform.removeWindow(theGame.window());
+        }
+        onTimerWindowTick(state, kWatchTimerId);
+        EXPECT_FALSE(watching());
+        EXPECT_EQ(label(), minimised ? "看不到牌面，请让游戏窗口完整显示" : "没有找到游戏窗口");
+    }
+}
+
+TEST_F(HomeWatchTest, ANewHomeStopsTheWatchAndStartsAfresh) {
+    fake::FakeGame& theGame = addGame(crossedCornerAnd(10));
+    theGame.ignoreClicks();
+    pressHome();
+    ASSERT_TRUE(watching());
+    for (int read = 0; read < 5; ++read) onTimerWindowTick(state, kWatchTimerId);
+    ASSERT_EQ(state.watch.reads, 5);
+    const std::size_t firstHomeClicks = clicks();
+    pressHome();
+    EXPECT_EQ(clicks(), 2 * firstHomeClicks) << "the new Home's first tick runs at once";
+    EXPECT_EQ(state.watch.bursts, 1);
+    EXPECT_EQ(state.watch.reads, 0) << "its own watch starts afresh";
+}
+
+TEST_F(HomeWatchTest, TheFatalBoxStopsTheWatch) {
+    fake::FakeGame& theGame = addGame(crossedCornerAnd(3));
+    theGame.ignoreClicks();
+    pressHome();
+    ASSERT_TRUE(watching());
+    EXPECT_TRUE(shell_test::exitCodeOf([&] { fatalError(state, "x"); }).has_value());
+    EXPECT_FALSE(watching());
+}
+
+TEST_F(HomeWatchTest, ABurstThatClearsTheBoardAnswersAtOnceWithoutWatching) {
+    addGame(pairsInRows(20));
+    pressHome();
+    runHomeToItsEnd();
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(label(), "在游戏中按Home键瞬连");
+}
+
+}  // namespace
+}  // namespace morvish
