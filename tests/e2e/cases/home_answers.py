@@ -5,7 +5,7 @@ from morvish_e2e import config
 from morvish_e2e.registry import case, check, report
 from morvish_e2e.replay import replay
 from morvish_e2e.steps import GAME_POSITION, predict_clicks, press_home, start_clearable_game, start_game, \
-    start_morvish
+    start_morvish, wait_home_end
 from morvish_e2e.waiting import E2EFailure, wait_until
 
 from .desktop import new_game_key, require_desktop
@@ -57,11 +57,18 @@ def covered_board_then_uncovered(session):
     area = rows_area(game, 1, 10)
     _, cover = session.probe.start_cover(session.dir / "cover.out", area)
     game.wait_painted()
+    label = morvish.label_text()
     press_home(session, game)
     wait_until(lambda: game.game().clicks, 30, "Morvish's clicks on the pair in row 11 (the covered read)")
-    covered = game.wait_settled(quiet=2.0)
+    # The cover stays for the whole Home: Morvish watches the game, then says it cannot see it all.
+    covered = wait_home_end(morvish, game, label)
+    check(morvish.label_text() == config.LABEL_CANNOT_SEE,
+          f"the Home under the cover ended with {morvish.label_text()!r}")
+    covered = game.wait_settled(quiet=1.0)
     settle(session, morvish)
     covered_clicks = [c.cell for c in covered.clicks]
+    on_covered = [cell for cell in covered_clicks if cell[1] <= 10]
+    check(not on_covered, f"Morvish clicked covered cells: {on_covered}")
     session.keep_picture("covered-first-home.png")
 
     check(session.probe.move(cover, *COVER_PARKED), "cannot move the cover away")

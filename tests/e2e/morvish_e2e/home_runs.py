@@ -8,8 +8,8 @@ from dataclasses import dataclass
 from pathlib import Path
 
 from . import config
-from .steps import press_home, start_game, start_morvish
-from .waiting import E2EFailure
+from .steps import LABELS_BEFORE_HOME, press_home, start_game, start_morvish, wait_home_end
+from .waiting import E2EFailure, wait_until
 from .wine import copy_program
 
 LITERAL_STEPS_EXE = "Morvish-literal-steps.exe"
@@ -44,14 +44,20 @@ def board_after(game):
     return board
 
 
-def home_on_fresh_game(session, seed, types=24, tiles=176):
-    """Starts a game of `seed`, waits until it is painted, presses Home and waits until the game
-    has stopped logging; the game is closed again."""
+def home_on_fresh_game(session, morvish, seed, types=24, tiles=176):
+    """Starts a game of `seed`, waits until it is painted, presses Home and waits until the Home
+    has ended (every burst it plays) and the game has stopped logging; the game is closed again."""
     game = start_game(session, seed=seed, types=types, tiles=tiles)
     game.wait_painted()
+    label = morvish.label_text()
     sent = press_home(session, game)
+    wait_home_end(morvish, game, label)
     played = game.wait_settled(quiet=0.5, timeout=60)
     game.close()
+    if morvish.label_text() not in LABELS_BEFORE_HOME:
+        # The next Home's answer could be this one's again: a Home without a game makes it new.
+        press_home(session, focus_xid=morvish.xid)
+        wait_until(lambda: morvish.label_text() == config.LABEL_NO_GAME, 20, "the label to read the no-game text")
     if not played.clicks:
         raise E2EFailure(f"seed {seed}: Home brought no click")
     return HomeRun(seed, played.clicks[0].ms - sent, played.clicks[-1].ms - sent,
@@ -65,8 +71,8 @@ def home_runs(session, program, seeds, warm_up_seed=None):
     morvish = start_morvish(session, program=program)
     try:
         if warm_up_seed is not None:
-            home_on_fresh_game(session, warm_up_seed)
-        return [home_on_fresh_game(session, seed) for seed in seeds]
+            home_on_fresh_game(session, morvish, warm_up_seed)
+        return [home_on_fresh_game(session, morvish, seed) for seed in seeds]
     finally:
         morvish.process.kill()
 

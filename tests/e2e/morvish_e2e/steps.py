@@ -211,6 +211,25 @@ class PracticeGame:
         area = self.settling_area()
         return wait_until_stable(lambda: self.session.x.pixels(area), quiet, timeout, "the game's picture")
 
+    def cell_point(self, cell):
+        """The screen point a player clicks on cell (column, row): where Morvish clicks it too,
+        client (31 column - 2, 34 row + 163)."""
+        left, top, _, _ = self.rect()
+        frame_left, frame_top = self.frame()
+        column, row = cell
+        return left + frame_left + 31 * column - 2, top + frame_top + 34 * row + 163
+
+    def click_as_player(self, cell):
+        """A click on a cell with the mouse, as a player makes it; waits until the game has
+        logged it."""
+        before = len(self.game().clicks)
+        self.session.x.click_at(*self.cell_point(cell))
+        wait_until(lambda: len(self.game().clicks) > before, 10, f"the game to log the click on {cell}",
+                   interval=0.02)
+        click = self.game().clicks[before]
+        if click.cell != tuple(cell):
+            raise E2EFailure(f"the click meant for {cell} landed on {click.cell}")
+
     def wait_solved(self, timeout=60):
         try:
             return wait_until(lambda: (g := self.game()) is not None and g.solved_ms is not None and g, timeout,
@@ -334,6 +353,26 @@ def press_home(session, front=None, focus_xid=None):
     sent = now_ms()
     session.x.key("Home")
     return sent
+
+
+# What the label may read before a Home whose end is awaited: texts that a Home with the game
+# on the screen never answers with, or answers only by clearing the board.
+LABELS_BEFORE_HOME = (config.LABEL_HOME, config.LABEL_NO_GAME)
+
+
+def wait_home_end(morvish, game, label_before, timeout=60):
+    """Waits until the Home just pressed has ended: the label answers something else than
+    `label_before`, or the game has logged its cleared board (a Home that clears the board leaves
+    the usual text as it was). Returns the game as logged then."""
+    if label_before not in LABELS_BEFORE_HOME:
+        raise E2EFailure(f"the label read {label_before!r} before Home: the same answer would not show")
+
+    def ended():
+        played = game.game()
+        return played.solved_ms is not None or morvish.label_text() != label_before
+
+    wait_until(ended, timeout, "the Home to end (the label to answer, or the game to be cleared)", interval=0.1)
+    return game.game()
 
 
 def predict_clicks(session, board, name="predicted"):
