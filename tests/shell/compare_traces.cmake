@@ -9,7 +9,7 @@ foreach(which PROGRAM LITERAL)
 endforeach()
 string(REGEX MATCHALL "\nclicks [1-9][0-9]*" bursts "${trace_PROGRAM}")
 list(LENGTH bursts burst_count)
-if(NOT burst_count EQUAL 5 OR trace_PROGRAM MATCHES "does not stop")
+if(NOT burst_count EQUAL 6 OR trace_PROGRAM MATCHES "does not stop")
   message(FATAL_ERROR "the program's trace lacks its bursts:\n${bursts}")
 endif()
 # The literal-steps build must really make the calls the program leaves out.

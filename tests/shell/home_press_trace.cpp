@@ -6,19 +6,24 @@
 // whose results nothing reads). The two traces must be identical: that is the
 // check that leaving those calls out changes nothing the game or the user sees.
 // The capture's buffers differ too (one written once, or three copies), which
-// only the boards can show. Scenes: Home presses on seeded boards, burst run to the end; a second Home
-// after the first click of a burst longer than one tick; clicks with and
+// only the boards can show. Scenes: Home presses on seeded boards, every burst of the Home and
+// the watch between them run to the end, on a game that takes the clicks; a second Home
+// after the first click of a burst longer than one tick; a Home over a selected tile, which
+// the watch plays on from; clicks with and
 // without coordinates; window searches with and without a process name.
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <vector>
 
+#include "fake/fake_game.h"
 #include "fake/fake_platform.h"
 #include "gamewin/post_mouse.h"
 #include "gamewin/window_finder.h"
 #include "platform/win32_values.h"
+#include "shell/home_watch.h"
 #include "shell/hotkey.h"
 #include "shell/process_state.h"
 #include "shell/window_events.h"
@@ -29,7 +34,6 @@ namespace morvish {
 namespace {
 
 using fake::FakePlatform;
-using synthetic::Picture;
 
 constexpr std::int32_t kHomeId = 33001;
 constexpr int kTickLimit = 1000;
@@ -93,14 +97,8 @@ public:
             grid.set(synthetic::twinCell(cells[2 * pair]), kind);
             grid.set(synthetic::twinCell(cells[2 * pair + 1]), kind);
         }
-        // The game's picture of the deal, in a window without a frame.
-        const Picture picture(grid);
-        fake::FakeWindow game;
-        game.title = "\xC1\xB7\xCF\xB0 - " + kGameTitleFragment;
-        game.rect = {100, 50, 100 + picture.width(), 50 + picture.height()};
-        game.clientOrigin = {100, 50};
-        game.pixels = picture.pixels();
-        platform.addWindow(game);
+        // The game of the deal, frameless, which takes the clicks and removes what they link.
+        game.emplace(platform, grid, Point{100, 50});
         platform.cursor = {123, 456};
     }
 
@@ -113,26 +111,46 @@ public:
 
     void pressHome() { press(kHomeId); }
 
-    // WM_TIMER ticks, while the timer runs and `more` says so.
+    // The burst timer's WM_TIMER ticks, 1 ms apart, while it runs and `more` says so.
     template <typename More>
-    void tickWhile(More more) {
-        for (int ticks = 0; platform.timerRunning(state.solver.burstTimer.window, kBurstTimerId) && more(); ++ticks) {
-            if (ticks == kTickLimit) {
-                std::cout << "the burst does not stop\n";
-                return;
-            }
+    bool tickWhile(More more) {
+        for (int ticks = 0; running(kBurstTimerId) && more(); ++ticks) {
+            if (ticks == kTickLimit) return false;
+            game->advance(1);
             onTimerWindowTick(state, kBurstTimerId);
             ++callsLeftOut.timerTicks;
         }
+        return true;
     }
 
+    // The Home to its end: its bursts, and the watch's reads 100 ms apart between them.
     void tickToTheEnd() {
-        tickWhile([] { return true; });
-        printBoard(state);
+        for (int reads = 0; reads < kTickLimit; ++reads) {
+            if (!tickWhile([] { return true; })) break;
+            if (!running(kWatchTimerId)) {
+                printBoard(state);
+                printLabel();
+                return;
+            }
+            game->advance(kWatchPeriodMs);
+            onTimerWindowTick(state, kWatchTimerId);
+        }
+        std::cout << "the burst does not stop\n";
+    }
+
+    bool running(std::uintptr_t timerId) const {
+        return platform.timerRunning(state.solver.burstTimer.window, timerId);
+    }
+
+    void printLabel() const {
+        std::cout << "label";
+        for (char16_t unit : state.main.labelText) std::cout << ' ' << static_cast<std::uint32_t>(unit);
+        std::cout << '\n';
     }
 
     FakePlatform platform;
     ProcessState state;
+    std::optional<fake::FakeGame> game;
 };
 
 void homeThenBurst(std::uint32_t seed, int types, int tiles) {
@@ -142,7 +160,7 @@ void homeThenBurst(std::uint32_t seed, int types, int tiles) {
     printBoard(scene.state);
     scene.pressHome();
     scene.tickToTheEnd();
-    // The fake game removes nothing: a second press finds the same board.
+    // A second press finds what the first left.
     scene.pressHome();
     scene.tickToTheEnd();
     printPosted(scene.platform, 0);
@@ -156,6 +174,24 @@ void secondHomeAfterTheFirstClick(std::uint32_t seed) {
     Scene scene(seed, 12, 208);
     scene.pressHome();
     scene.tickWhile([&] { return clickCount(scene.platform) == 0; });
+    scene.pressHome();
+    scene.tickToTheEnd();
+    printPosted(scene.platform, 0);
+    std::cout << "clicks " << clickCount(scene.platform) << '\n';
+    callsLeftOut.add(scene.platform);
+}
+
+// The player has selected a tile: the first read sees it framed, the watch
+// sees it plain once the burst has clicked elsewhere, and a second burst follows.
+void homeWithTileSelected(std::uint32_t seed) {
+    std::cout << "scene selected tile seed=" << seed << '\n';
+    Scene scene(seed, 24, 176);
+    for (int index = 0; index < practice::kCellCount; ++index) {
+        const practice::CellPos cell{index % practice::kColumns + 1, index / practice::kColumns + 1};
+        if (scene.game->grid().isEmpty(cell)) continue;
+        scene.game->playerClicks(cell);
+        break;
+    }
     scene.pressHome();
     scene.tickToTheEnd();
     printPosted(scene.platform, 0);
@@ -216,6 +252,7 @@ int main() {
     for (std::uint32_t seed = 1; seed <= 3; ++seed) homeThenBurst(seed, 24, 176);
     homeThenBurst(7, 40, 208);
     secondHomeAfterTheFirstClick(5);
+    homeWithTileSelected(1);
     clicks();
     windowSearches();
     std::cerr << "snapshots " << callsLeftOut.snapshots << " cursor-queries " << callsLeftOut.cursorQueries
