@@ -27,10 +27,11 @@ def pairs_of(clicks):
     return [(cell_of(clicks[i]), cell_of(clicks[i + 1])) for i in range(0, len(clicks), 2)]
 
 
-def without(board, cells, value=0):
+def without(board, cells):
+    """The board with `cells` emptied."""
     board = [list(row) for row in board]
     for column, row in cells:
-        board[row - 1][column - 1] = value
+        board[row - 1][column - 1] = 0
     return board
 
 
@@ -57,9 +58,9 @@ def removed_by(board, clicks):
 
 
 def cleared_despite(session, board, cells, name):
-    """Whether a Home clears `board` when its first read sees `cells` drawn over (each a tile of a
-    kind of its own) and its next read the plain picture; and whether that first read leaves tiles
-    a plain read would have played: there the disturbance matters."""
+    """Whether the disturbance matters and the watch can mend it: a first burst on `board` read
+    with `cells` drawn over (each a tile of a kind of its own) leaves tiles, and a second burst
+    on the plain picture of what it left clears them."""
     first = predict_clicks(session, drawn_over(board, cells), name=f"{name}-drawn-over")
     rest = removed_by(board, first)
     matters = tiles(rest) > 0
