@@ -237,6 +237,8 @@ def home_under_combo_text(session):
     else:
         check(False, f"in {ATTEMPTS} attempts Home never came while the combo text alone was up")
     check(gaps(clicks), "all clicks came in one burst: the first read did not see the combo text")
-    report(f"seed {seed}: the player removed {player_pairs}; Home's first click {combo.end_ms - clicks[0].ms} ms "
-           f"before the combo text went, the sparkles gone; one Home removed {judged.removed_pairs - 2} pairs "
+    last_by_hand = played.removals[1].ms
+    report(f"seed {seed}: the player removed {player_pairs}; Home's first click {clicks[0].ms - last_by_hand} ms "
+           f"after the second of them, the sparkles gone, the combo text up (it goes a second after the last "
+           f"removal); one Home removed {judged.removed_pairs - 2} pairs "
            f"in {len(gaps(clicks)) + 1} bursts (pauses {gaps(clicks)} ms)")
