@@ -73,12 +73,7 @@ TEST_F(SolverAllocationTest, CanLinkAllocatesNothing) {
 
 TEST(ReaderAllocationTest, SteadyStateReadOfTheLoadedCaptureAllocatesNothing) {
     // The dense board in the game's picture, each kind a tile type of the practice game.
-    const Board board = denseBoard(2);
-    practice::Grid grid;
-    for (std::int32_t index = 1; index <= kCellCount; ++index) {
-        grid.set({(index - 1) % kColumns + 1, (index - 1) / kColumns + 1}, board.cell(index).typeId);
-    }
-    const synthetic::Picture picture(grid);
+    const synthetic::Picture picture(gridOf(denseBoard(2)));
     fake::FakePlatform platform;
     ReaderState reader;
     reader.screenImage = std::make_unique<Bitmap>();

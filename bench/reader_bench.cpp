@@ -28,14 +28,7 @@ namespace {
 using ReadCells = void (*)(ReaderState&, SolverState&);
 
 // The dense board of seed 1 in the game's picture: each kind a tile type of the practice game.
-synthetic::Picture densePicture() {
-    const Board board = denseBoard(1);
-    practice::Grid grid;
-    for (std::int32_t index = 1; index <= kCellCount; ++index) {
-        grid.set({(index - 1) % kColumns + 1, (index - 1) / kColumns + 1}, board.cell(index).typeId);
-    }
-    return synthetic::Picture(grid);
-}
+synthetic::Picture densePicture() { return synthetic::Picture(gridOf(denseBoard(1))); }
 
 const std::vector<std::uint8_t>& denseCapture() {
     static const std::vector<std::uint8_t> capture = [] {

@@ -17,6 +17,14 @@ std::uint32_t below(std::mt19937& random, std::uint32_t bound) { return random()
 
 }  // namespace
 
+practice::Grid gridOf(const Board& board) {
+    practice::Grid grid;
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        grid.set({(index - 1) % kColumns + 1, (index - 1) / kColumns + 1}, board.cell(index).typeId);
+    }
+    return grid;
+}
+
 Board denseBoard(std::uint32_t seed, std::int32_t tiles) {
     std::mt19937 random(seed);
     const std::uint32_t kinds = 20 + seed % 21;

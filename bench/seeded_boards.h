@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "board_grid.h"
 #include "solver/board.h"
 
 namespace morvish::bench {
@@ -13,6 +14,10 @@ inline constexpr std::int32_t kDenseTiles = 200;
 
 // 20 + seed % 21 kinds; the remaining cells are empty.
 Board denseBoard(std::uint32_t seed, std::int32_t tiles = kDenseTiles);
+
+// The board in the practice game's layout, each kind a tile type of the game,
+// for the game's picture of it.
+practice::Grid gridOf(const Board& board);
 
 // The typeIds of all 209 cells, in flat-index order.
 std::vector<std::int32_t> typeIdsOf(const Board& board);

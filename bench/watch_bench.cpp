@@ -67,14 +67,6 @@ private:
     Point size_;
 };
 
-practice::Grid gridOf(const Board& board) {
-    practice::Grid grid;
-    for (std::int32_t index = 1; index <= kCellCount; ++index) {
-        grid.set({(index - 1) % kColumns + 1, (index - 1) / kColumns + 1}, board.cell(index).typeId);
-    }
-    return grid;
-}
-
 void watchingRead(benchmark::State& bench) {
     PreparedScreen platform;
     fake::FakeGame game(platform, gridOf(denseBoard(1)));

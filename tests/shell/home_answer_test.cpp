@@ -22,6 +22,8 @@
 #include "shell/window_events.h"
 #include "shell_test_support.h"
 #include "solver/burst.h"
+#include "support/burst_clicks.h"
+#include "support/home_timers.h"
 #include "support/synthetic_capture.h"
 
 namespace morvish {
@@ -77,14 +79,8 @@ public:
     // burst's, then the watch's reads (100 ms of the playing game's time each).
     void pressHome() {
         feedbackLabelProcedure(state, state.main.label, kHotkeyFeedbackMessage, kHome, 0);
-        const WindowHandle timers = state.solver.burstTimer.window;
-        for (int ticks = 0; platform.timerRunning(timers, kBurstTimerId) || platform.timerRunning(timers, kWatchTimerId);
-             ++ticks) {
-            ASSERT_LT(ticks, kTickLimit) << "the Home does not end";
-            const bool burst = platform.timerRunning(timers, kBurstTimerId);
-            if (playingGame) playingGame->advance(burst ? 1 : kWatchPeriodMs);
-            onTimerWindowTick(state, burst ? kBurstTimerId : kWatchTimerId);
-        }
+        fake::FakeGame* game = playingGame ? &*playingGame : nullptr;
+        ASSERT_TRUE(synthetic::runHomeTimers(state, platform, game, kTickLimit).ended) << "the Home does not end";
     }
 
     std::optional<fake::FakeGame> playingGame;
@@ -93,11 +89,7 @@ public:
 
     void hideMainWindow() { onCloseRequest(state); }
 
-    std::size_t clicks() const {
-        std::size_t count = 0;
-        for (const auto& message : platform.posted) count += message.message == win32::WM_LBUTTONDOWN;
-        return count;
-    }
+    std::size_t clicks() const { return synthetic::leftButtonPresses(platform.posted).size(); }
 };
 
 TEST_F(HomeAnswerTest, TheLabelStartsWithTheInstruction) {

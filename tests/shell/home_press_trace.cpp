@@ -28,6 +28,7 @@
 #include "shell/process_state.h"
 #include "shell/window_events.h"
 #include "solver/burst.h"
+#include "support/home_timers.h"
 #include "support/synthetic_capture.h"
 
 namespace morvish {
@@ -113,33 +114,28 @@ public:
 
     // The burst timer's WM_TIMER ticks, 1 ms apart, while it runs and `more` says so.
     template <typename More>
-    bool tickWhile(More more) {
-        for (int ticks = 0; running(kBurstTimerId) && more(); ++ticks) {
-            if (ticks == kTickLimit) return false;
+    void tickWhile(More more) {
+        for (int ticks = 0; platform.timerRunning(state.solver.burstTimer.window, kBurstTimerId) && more(); ++ticks) {
+            if (ticks == kTickLimit) {
+                std::cout << "the burst does not stop\n";
+                return;
+            }
             game->advance(1);
             onTimerWindowTick(state, kBurstTimerId);
             ++callsLeftOut.timerTicks;
         }
-        return true;
     }
 
     // The Home to its end: its bursts, and the watch's reads 100 ms apart between them.
     void tickToTheEnd() {
-        for (int reads = 0; reads < kTickLimit; ++reads) {
-            if (!tickWhile([] { return true; })) break;
-            if (!running(kWatchTimerId)) {
-                printBoard(state);
-                printLabel();
-                return;
-            }
-            game->advance(kWatchPeriodMs);
-            onTimerWindowTick(state, kWatchTimerId);
+        const synthetic::HomeTimersRun run = synthetic::runHomeTimers(state, platform, &*game, kTickLimit);
+        callsLeftOut.timerTicks += static_cast<std::size_t>(run.burstTicks);
+        if (!run.ended) {
+            std::cout << "the burst does not stop\n";
+            return;
         }
-        std::cout << "the burst does not stop\n";
-    }
-
-    bool running(std::uintptr_t timerId) const {
-        return platform.timerRunning(state.solver.burstTimer.window, timerId);
+        printBoard(state);
+        printLabel();
     }
 
     void printLabel() const {

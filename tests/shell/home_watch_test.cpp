@@ -19,6 +19,8 @@
 #include "shell/utf16.h"
 #include "shell/window_events.h"
 #include "shell_test_support.h"
+#include "support/burst_clicks.h"
+#include "support/home_timers.h"
 #include "solver/burst.h"
 
 namespace morvish {
@@ -73,31 +75,18 @@ public:
     bool burstRunning() const { return platform.timerRunning(state.solver.burstTimer.window, kBurstTimerId); }
     bool watching() const { return platform.timerRunning(state.solver.burstTimer.window, kWatchTimerId); }
 
-    // The timers' messages as the window procedure dispatches them, with the
-    // game's time moving on between them (1 ms a burst tick, 100 ms a read),
-    // until neither timer runs; then the game takes what is still queued.
+    // The timers' messages as the window procedure dispatches them until
+    // neither timer runs; then the game takes what is still queued.
     void runHomeToItsEnd() {
-        for (int step = 0; burstRunning() || watching(); ++step) {
-            ASSERT_LT(step, kStepLimit) << "the Home does not end";
-            if (burstRunning()) {
-                game->advance(1);
-                onTimerWindowTick(state, kBurstTimerId);
-            } else {
-                game->advance(kWatchPeriodMs);
-                onTimerWindowTick(state, kWatchTimerId);
-                ++reads;
-            }
-        }
+        const synthetic::HomeTimersRun run = synthetic::runHomeTimers(state, platform, &*game, kStepLimit);
+        reads += run.watchReads;
+        ASSERT_TRUE(run.ended) << "the Home does not end";
         game->advance(1000);
     }
 
     std::string label() { return platform.window(state.main.label).title; }
 
-    std::size_t clicks() const {
-        std::size_t count = 0;
-        for (const auto& message : platform.posted) count += message.message == win32::WM_LBUTTONDOWN;
-        return count;
-    }
+    std::size_t clicks() const { return synthetic::leftButtonPresses(platform.posted).size(); }
 
     std::optional<fake::FakeGame> game;
     int reads = 0;
