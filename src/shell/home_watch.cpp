@@ -12,17 +12,21 @@ namespace morvish {
 
 namespace {
 
+// `kept` takes the cell's sample (empty for none), reusing its storage.
+void keepSample(const std::optional<TileImage>& image, TileImage& kept) {
+    if (image) {
+        kept.assign(image->begin(), image->end());
+    } else {
+        kept.clear();
+    }
+}
+
 // The 209 samples of the board's last read, in flat-index order, into `out`
 // (whose storage is reused from read to read).
 void copySamples(const Board& board, std::vector<TileImage>& out) {
     out.resize(kCellCount);
     for (std::int32_t index = 1; index <= kCellCount; ++index) {
-        const std::optional<TileImage>& image = board.cell(index).image;
-        if (image) {
-            out[static_cast<std::size_t>(index - 1)].assign(image->begin(), image->end());
-        } else {
-            out[static_cast<std::size_t>(index - 1)].clear();
-        }
+        keepSample(board.cell(index).image, out[static_cast<std::size_t>(index - 1)]);
     }
 }
 
@@ -44,13 +48,7 @@ bool keepSamples(const Board& board, std::vector<TileImage>& kept) {
     for (std::int32_t index = 1; index <= kCellCount; ++index) {
         if (sameSample(board, index, kept)) continue;
         same = false;
-        const std::optional<TileImage>& image = board.cell(index).image;
-        TileImage& old = kept[static_cast<std::size_t>(index - 1)];
-        if (image) {
-            old.assign(image->begin(), image->end());
-        } else {
-            old.clear();
-        }
+        keepSample(board.cell(index).image, kept[static_cast<std::size_t>(index - 1)]);
     }
     return same;
 }
