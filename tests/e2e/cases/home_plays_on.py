@@ -3,6 +3,8 @@
 of two quick removals. The first read then sees tiles that match nothing and sparkles where cells
 are empty, so its burst leaves tiles; Morvish watches the game until its picture settles and
 plays on. Each Home must leave what the prediction leaves on the undisturbed board: nothing."""
+from dataclasses import dataclass
+
 from morvish_e2e import config
 from morvish_e2e.registry import case, check, report
 from morvish_e2e.replay import can_link, replay
@@ -160,16 +162,54 @@ def start_game_for_disturbance(session, seeds, player_choices, disturbed_cells):
 
 def play_pairs(game, pairs):
     """The player removes `pairs` with the mouse, one click after the other."""
-    for first, second in pairs:
-        removals = len(game.game().removals)
-        game.click_as_player(first)
-        game.click_as_player(second)
-        wait_until(lambda: len(game.game().removals) > removals, 10, f"the game to remove {first} and {second}",
-                   interval=0.02)
+    removals = len(game.game().removals)
+    game.click_as_player(*[cell for pair in pairs for cell in pair])
+    wait_until(lambda: len(game.game().removals) >= removals + len(pairs), 10, f"the game to remove {pairs}",
+               interval=0.02)
 
 
 def running_effect(game, kind):
     return next((e for e in reversed(game.game().effects) if e.kind == kind), None)
+
+
+@dataclass
+class DisturbedHome:
+    seed: int
+    player_pairs: list
+    played: object   # the game's log once the Home has ended
+    judged: object   # its replay
+    sent: int        # Unix ms just before Home went out
+    clicks: list     # Morvish's clicks, from Home on
+
+
+def home_while_disturbed(session, morvish, player_choices, disturbed_cells, before_home, too_late, what):
+    """The player removes pairs (see start_game_for_disturbance), `before_home(game)` waits for the
+    moment, Home goes out, and the one Home must clear the board. `too_late(home)` says why the
+    Home came after the disturbance had gone (None: in time); then the next seed is tried."""
+    seeds = iter(SEEDS)
+    for attempt in range(1, ATTEMPTS + 1):
+        game, seed, player_pairs = start_game_for_disturbance(session, seeds, player_choices, disturbed_cells)
+        game.wait_painted()
+        play_pairs(game, player_pairs)
+        before_home(game)
+        sent = press_home(session, focus_xid=game.xid)  # the game is in front since the player's clicks
+        played, judged = check_cleared_by_one_home(session, morvish, game, sent)
+        home = DisturbedHome(seed, player_pairs, played, judged, sent, burst_clicks(played, sent))
+        late = too_late(home)
+        if late is None:
+            check(gaps(home.clicks), f"all clicks came in one burst: the first read did not see {what}")
+            return home
+        report(f"attempt {attempt}: {late}")
+        game.close()
+    raise E2EFailure(f"in {ATTEMPTS} attempts Home never came while {what} was there")
+
+
+def pauses(home):
+    return f"{len(gaps(home.clicks)) + 1} bursts (pauses {gaps(home.clicks)} ms)"
+
+
+def player_sparkle(home):
+    return next(e for e in home.played.effects if e.kind == "sparkle" and set(e.cells) == set(home.player_pairs[0]))
 
 
 @case(time_limit=600)
@@ -178,28 +218,21 @@ def home_during_players_sparkles(session):
     empty cells, which read as tiles and block the paths through them. The watch waits until they
     have gone and plays on."""
     morvish = start_morvish(session)
-    seeds = iter(SEEDS)
-    for attempt in range(1, ATTEMPTS + 1):
-        game, seed, player_pairs = start_game_for_disturbance(
-            session, seeds, lambda board, pairs: [[pair] for pair in pairs if can_link(board, *pair)],
-            lambda cells: cells)
-        game.wait_painted()
-        play_pairs(game, player_pairs)
-        sent = press_home(session, focus_xid=game.xid)  # the game is in front since the player's clicks
-        played, judged = check_cleared_by_one_home(session, morvish, game, sent)
-        clicks = burst_clicks(played, sent)
-        sparkle = next(e for e in played.effects if e.kind == "sparkle" and set(e.cells) == set(player_pairs[0]))
-        if clicks[0].ms < sparkle.end_ms:
-            break
-        report(f"attempt {attempt}: Home's first click came {clicks[0].ms - sparkle.end_ms} ms after the sparkles "
-               f"(removal -> Home {sent - played.removals[0].ms} ms, Home -> first click {clicks[0].ms - sent} ms)")
-        game.close()
-    else:
-        check(False, f"in {ATTEMPTS} attempts Home never came while the player's sparkles played")
-    check(gaps(clicks), "all clicks came in one burst: the first read did not see the sparkles")
-    report(f"seed {seed}: the player removed {player_pairs[0]}; Home's first click {clicks[0].ms - sparkle.start_ms} "
-           f"ms into its sparkles (they ended after {sparkle.end_ms - sparkle.start_ms} ms); one Home removed "
-           f"{judged.removed_pairs - 1} pairs in {len(gaps(clicks)) + 1} bursts (pauses {gaps(clicks)} ms)")
+
+    def too_late(home):
+        sparkle, first = player_sparkle(home), home.clicks[0].ms
+        if first < sparkle.end_ms:
+            return None
+        return (f"Home's first click came {first - sparkle.end_ms} ms after the sparkles (removal -> Home "
+                f"{home.sent - home.played.removals[0].ms} ms, Home -> first click {first - home.sent} ms)")
+
+    home = home_while_disturbed(session, morvish, lambda board, pairs: [[p] for p in pairs if can_link(board, *p)],
+                                lambda cells: cells, lambda game: None, too_late, "the player's sparkles")
+    sparkle = player_sparkle(home)
+    report(f"seed {home.seed}: the player removed {home.player_pairs[0]}; Home's first click "
+           f"{home.clicks[0].ms - sparkle.start_ms} ms into its sparkles (they ended after "
+           f"{sparkle.end_ms - sparkle.start_ms} ms); one Home removed {home.judged.removed_pairs - 1} pairs in "
+           f"{pauses(home)}")
 
 
 # The combo text of a short run ("连击 2", client x 208..306, y 454..486) lies over the samples of
@@ -214,31 +247,28 @@ def home_under_combo_text(session):
     tiles under it read as kinds of their own. The watch waits until the text has gone and plays
     on."""
     morvish = start_morvish(session)
-    seeds = iter(SEEDS)
-    for attempt in range(1, ATTEMPTS + 1):
-        game, seed, player_pairs = start_game_for_disturbance(
-            session, seeds, lambda board, pairs: [linked_pairs(board, pairs, 2, avoid=COMBO_CELLS)],
-            lambda cells: [c for c in COMBO_CELLS if c not in cells])
-        game.wait_painted()
-        play_pairs(game, player_pairs)
-        combo = wait_until(lambda: running_effect(game, "combo"), 10, "the game's combo text")
+
+    def sparkles_gone(game):
+        wait_until(lambda: running_effect(game, "combo"), 10, "the game's combo text")
         wait_until(lambda: all(e.end_ms is not None for e in game.game().effects if e.kind == "sparkle"), 10,
                    "the player's sparkles to end", interval=0.01)
-        sent = press_home(session, focus_xid=game.xid)  # the game is in front since the player's clicks
-        played, judged = check_cleared_by_one_home(session, morvish, game, sent)
-        clicks = burst_clicks(played, sent)
-        combo = next(e for e in played.effects if e.kind == "combo" and e.start_ms == combo.start_ms)
-        sparkles_end = max(e.end_ms for e in played.effects if e.kind == "sparkle" and e.start_ms < sent)
-        if sparkles_end <= sent and clicks[0].ms < combo.end_ms:
-            break
-        report(f"attempt {attempt}: Home's first click came {clicks[0].ms - combo.end_ms} ms after the combo text "
-               f"(combo -> Home {sent - combo.start_ms} ms, Home -> first click {clicks[0].ms - sent} ms)")
-        game.close()
-    else:
-        check(False, f"in {ATTEMPTS} attempts Home never came while the combo text alone was up")
-    check(gaps(clicks), "all clicks came in one burst: the first read did not see the combo text")
-    last_by_hand = played.removals[1].ms
-    report(f"seed {seed}: the player removed {player_pairs}; Home's first click {clicks[0].ms - last_by_hand} ms "
-           f"after the second of them, the sparkles gone, the combo text up (it goes a second after the last "
-           f"removal); one Home removed {judged.removed_pairs - 2} pairs "
-           f"in {len(gaps(clicks)) + 1} bursts (pauses {gaps(clicks)} ms)")
+
+    def too_late(home):
+        # The combo text the player's removals started (Morvish's own removals may keep it up).
+        combo = next(e for e in home.played.effects if e.kind == "combo" and e.start_ms < home.sent)
+        sparkles_end = max(e.end_ms for e in home.played.effects if e.kind == "sparkle" and e.start_ms < home.sent)
+        first = home.clicks[0].ms
+        if sparkles_end <= home.sent and first < combo.end_ms:
+            return None
+        return (f"Home's first click came {first - combo.end_ms} ms after the combo text (combo -> Home "
+                f"{home.sent - combo.start_ms} ms, Home -> first click {first - home.sent} ms)")
+
+    home = home_while_disturbed(session, morvish,
+                                lambda board, pairs: [linked_pairs(board, pairs, 2, avoid=COMBO_CELLS)],
+                                lambda cells: [c for c in COMBO_CELLS if c not in cells], sparkles_gone, too_late,
+                                "the combo text alone")
+    last_by_hand = home.played.removals[1].ms
+    report(f"seed {home.seed}: the player removed {home.player_pairs}; Home's first click "
+           f"{home.clicks[0].ms - last_by_hand} ms after the second of them, the sparkles gone, the combo text up "
+           f"(it goes a second after the last removal); one Home removed {home.judged.removed_pairs - 2} pairs in "
+           f"{pauses(home)}")

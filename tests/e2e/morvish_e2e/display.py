@@ -120,6 +120,11 @@ class X:
         self.move_pointer(x, y)
         self.xdotool("click", button)
 
+    def click_points(self, points, button=1):
+        """Left clicks at the points one after the other, in one xdotool run: as quickly as a
+        player's hand, with no wait between them."""
+        self.xdotool(*[word for x, y in points for word in ("mousemove", x, y, "click", button)])
+
     def drag(self, start, end, after_step=None):
         """Button 1 down at `start`, moved in steps to `end`, released there; `after_step(dx, dy)`,
         when given, is called after each step with the pointer's offset from `start` so far

@@ -219,16 +219,16 @@ class PracticeGame:
         column, row = cell
         return left + frame_left + 31 * column - 2, top + frame_top + 34 * row + 163
 
-    def click_as_player(self, cell):
-        """A click on a cell with the mouse, as a player makes it; waits until the game has
-        logged it."""
+    def click_as_player(self, *cells):
+        """Clicks on the cells with the mouse, one after the other as quickly as a player; waits
+        until the game has logged them all, on those cells."""
         before = len(self.game().clicks)
-        self.session.x.click_at(*self.cell_point(cell))
-        wait_until(lambda: len(self.game().clicks) > before, 10, f"the game to log the click on {cell}",
-                   interval=0.02)
-        click = self.game().clicks[before]
-        if click.cell != tuple(cell):
-            raise E2EFailure(f"the click meant for {cell} landed on {click.cell}")
+        self.session.x.click_points([self.cell_point(cell) for cell in cells])
+        wait_until(lambda: len(self.game().clicks) >= before + len(cells), 10,
+                   f"the game to log the clicks on {list(cells)}", interval=0.02)
+        landed = [click.cell for click in self.game().clicks[before:]]
+        if landed != [tuple(cell) for cell in cells]:
+            raise E2EFailure(f"the clicks meant for {list(cells)} landed on {landed}")
 
     def wait_solved(self, timeout=60):
         try:
