@@ -34,12 +34,17 @@ void FakeGame::advance(std::int64_t ms) {
     if (!ignoresClicks_) {
         auto due = [&](const PendingClick& click) { return click.postedAt + clickDelayMs_ <= now_; };
         int taken = 0;
+        std::vector<PendingClick> waiting;
         for (const PendingClick& click : pending_) {
-            if (!due(click)) continue;
-            if (!takesPerAdvance_ || taken < *takesPerAdvance_) take(click.x, click.y);
+            const bool withinLimit = !takesPerAdvance_ || taken < *takesPerAdvance_;
+            if (!due(click) || (!withinLimit && keepsUntakenClicks_)) {
+                waiting.push_back(click);
+                continue;
+            }
+            if (withinLimit) take(click.x, click.y);
             ++taken;
         }
-        pending_.erase(std::remove_if(pending_.begin(), pending_.end(), due), pending_.end());
+        pending_ = std::move(waiting);
     }
     practice::EffectChanges changes;
     effects_.advance(now_, changes);

@@ -35,6 +35,12 @@ public:
     void ignoreClicks() { ignoresClicks_ = true; }
     // A game that takes at most `clicks` of the clicks due at each advance() and loses the rest.
     void takeAtMostPerAdvance(int clicks) { takesPerAdvance_ = clicks; }
+    // A slow game: it takes at most `clicks` of the clicks due at each advance()
+    // and keeps the rest queued, so its picture follows a burst by degrees.
+    void takeSlowly(int clicks) {
+        takesPerAdvance_ = clicks;
+        keepsUntakenClicks_ = true;
+    }
     // Removals start their sparkles and combo runs, as the game does; off: a removed pair is panel at once.
     void showEffects(bool on) { showsEffects_ = on; }
 
@@ -74,6 +80,7 @@ private:
     std::int64_t clickDelayMs_ = 0;
     bool ignoresClicks_ = false;
     std::optional<int> takesPerAdvance_;
+    bool keepsUntakenClicks_ = false;
     bool showsEffects_ = true;
     std::size_t postsSeen_ = 0;
     std::vector<PendingClick> pending_;

@@ -127,9 +127,19 @@ INSTANTIATE_TEST_SUITE_P(
         DisturbanceCase{"ComboText", [](fake::FakeGame& g) { g.showCombo(5, 1500); }, 2}),
     [](const ::testing::TestParamInfo<DisturbanceCase>& info) { return std::string(info.param.name); });
 
-TEST_F(HomeWatchTest, AStalePictureIsNeverPlayedAgain) {
+// A game that has not yet shown all of a burst's clicks: its picture is never played again.
+struct SlowGameCase {
+    const char* name;
+    void (*slow)(fake::FakeGame&);
+};
+
+void PrintTo(const SlowGameCase& c, std::ostream* out) { *out << c.name; }
+
+class StalePictures : public HomeWatchTest, public ::testing::WithParamInterface<SlowGameCase> {};
+
+TEST_P(StalePictures, AreNeverPlayedAgain) {
     fake::FakeGame& theGame = addGame(pairsInRows(30));
-    theGame.setClickDelay(450);  // the game takes the clicks only after four reads
+    GetParam().slow(theGame);
     theGame.playerClicks({4, 2});
     pressHome();
     runHomeToItsEnd();
@@ -137,6 +147,38 @@ TEST_F(HomeWatchTest, AStalePictureIsNeverPlayedAgain) {
     // 58 tiles in the first burst, the selected pair in the second: no cell clicked twice.
     EXPECT_EQ(clicks(), 60u);
     EXPECT_EQ(state.watch.bursts, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SlowGames, StalePictures,
+    ::testing::Values(
+        // The clicks are taken only after four reads.
+        SlowGameCase{"ClicksTakenLate", [](fake::FakeGame& g) { g.setClickDelay(450); }},
+        // Three pairs a read: each read shows some of the burst's pairs still there.
+        SlowGameCase{"RepaintedByDegrees", [](fake::FakeGame& g) { g.takeSlowly(6); }}),
+    [](const ::testing::TestParamInfo<SlowGameCase>& info) { return std::string(info.param.name); });
+
+// Rows 8 and 9 of columns 7 to 13, where the combo text is drawn, full of
+// pairs stacked one over the other; a few free pairs in row 2 besides.
+Grid pairsUnderTheComboText() {
+    Grid grid = pairsInRows(6);
+    for (int column = 7; column <= 13; ++column) {
+        grid.set({column, 8}, 50 + column);
+        grid.set({column, 9}, 50 + column);
+    }
+    return grid;
+}
+
+TEST_F(HomeWatchTest, AComboTextThatHoldsStillOverTilesIsWaitedOut) {
+    fake::FakeGame& theGame = addGame(pairsUnderTheComboText());
+    theGame.showEffects(false);    // only the player's combo text: the picture holds still under it
+    theGame.showCombo(5, 1500);
+    pressHome();
+    runHomeToItsEnd();
+    // The tiles under the text read as kinds of one tile each: not a stuck board, whatever the pairs.
+    EXPECT_EQ(theGame.grid().tileCount(), 0);
+    EXPECT_EQ(label(), "在游戏中按Home键瞬连");
+    EXPECT_GE(state.watch.bursts, 2);
 }
 
 TEST_F(HomeWatchTest, AReallyStuckBoardSaysItsTilesAndClicksNoMore) {
