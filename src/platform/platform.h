@@ -119,6 +119,19 @@ struct NotifyIconDataW {
     std::uint32_t infoFlags = 0;
 };
 
+// ===== clock, files, system facts: types =====
+
+// SYSTEMTIME.
+struct SystemTime {
+    std::uint16_t year = 0, month = 0, dayOfWeek = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
+};
+
+// RTL_OSVERSIONINFOW, the fields we read.
+struct OsVersionInfo {
+    std::uint32_t majorVersion = 0, minorVersion = 0, buildNumber = 0, platformId = 0;
+    char16_t csdVersion[128] = {};  // the service pack, e.g. u"Service Pack 3"; empty when none
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -268,6 +281,42 @@ public:
     virtual std::int32_t webBrowserNavigate(Handle browser, const char16_t* url) = 0;
     // IOleObject::Close, SetClientSite(null) and the last Release.
     virtual void releaseWebBrowser(Handle browser) = 0;
+
+    // --- clock, window state, errors, files, the file manager (kernel32, user32, shell32)
+    // GetTickCount: XP has no GetTickCount64.
+    virtual std::uint32_t getTickCount() = 0;
+    virtual void getLocalTime(SystemTime& time) = 0;
+    virtual bool getClientRect(WindowHandle window, Rect& rect) = 0;
+    virtual bool isIconic(WindowHandle window) = 0;
+    virtual std::uint32_t getLastError() = 0;
+    // FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, 0, error, the default
+    // language, buffer, size, 0): the characters written, 0 on failure.
+    virtual std::uint32_t formatMessageW(std::uint32_t error, char16_t* buffer, std::uint32_t size) = 0;
+    // MultiByteToWideChar(CP_ACP, 0, ...): bytes in the system's ANSI code page to UTF-16.
+    virtual int multiByteToWideChar(const char* bytes, int byteCount, char16_t* buffer, int bufferCount) = 0;
+    // GetModuleFileNameW(the program's own module, buffer, size).
+    virtual std::uint32_t getModuleFileNameW(char16_t* buffer, std::uint32_t size) = 0;
+    virtual std::uint32_t getTempPathW(std::uint32_t size, char16_t* buffer) = 0;
+    // CreateDirectoryW(path, no security attributes).
+    virtual bool createDirectoryW(const char16_t* path) = 0;
+    // CreateFileW(path, access, shareMode, no security attributes, creationDisposition, flagsAndAttributes,
+    // no template); kInvalidHandle on failure.
+    virtual Handle createFileW(const char16_t* path, std::uint32_t access, std::uint32_t shareMode,
+                               std::uint32_t creationDisposition, std::uint32_t flagsAndAttributes) = 0;
+    // WriteFile(file, data, size, &written, no overlapped I/O).
+    virtual bool writeFile(Handle file, const std::uint8_t* data, std::uint32_t size, std::uint32_t& written) = 0;
+    virtual bool deleteFileW(const char16_t* path) = 0;
+    virtual bool removeDirectoryW(const char16_t* path) = 0;
+    // ShellExecuteW: the HINSTANCE it gives back, as an integer; above 32 when it succeeded.
+    virtual std::intptr_t shellExecuteW(WindowHandle owner, const char16_t* operation, const char16_t* file,
+                                        const char16_t* parameters, const char16_t* directory, int showCommand) = 0;
+    // Call entries bound by getProcAddress, which older Windows lack:
+    // ntdll's RtlGetVersion (an NTSTATUS, 0 on success; the adapter sets the record's size),
+    // dwmapi's DwmIsCompositionEnabled (an HRESULT; Vista and later)
+    // and user32's GetDpiForSystem (Windows 10 1607 and later).
+    virtual std::int32_t rtlGetVersion(ProcAddress entry, OsVersionInfo& info) = 0;
+    virtual std::int32_t dwmIsCompositionEnabled(ProcAddress entry, bool& enabled) = 0;
+    virtual std::uint32_t getDpiForSystem(ProcAddress entry) = 0;
 };
 
 }  // namespace morvish

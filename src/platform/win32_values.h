@@ -118,3 +118,48 @@ inline constexpr std::uint32_t OLECMDID_ZOOM = 19;
 inline constexpr std::uint32_t OLECMDEXECOPT_DONTPROMPTUSER = 2;
 
 }  // namespace morvish::win32
+
+// ===== clock, files, system facts (the diagnostic report) =====
+namespace morvish::win32 {
+
+inline constexpr std::uint32_t WM_CHAR = 0x0102;
+inline constexpr std::uint32_t VK_CONTROL = 0x11;
+// Letter keys are their capitals; the SDK has no name for them.
+inline constexpr std::uint32_t VK_S = 'S';
+inline constexpr int SW_SHOWNORMAL = 1;
+
+// Screen resolution and the frame of a window.
+inline constexpr int LOGPIXELSX = 88;
+inline constexpr int LOGPIXELSY = 90;
+inline constexpr int SM_CYCAPTION = 4;
+inline constexpr int SM_CXBORDER = 5;
+inline constexpr int SM_CYBORDER = 6;
+inline constexpr int SM_CXFIXEDFRAME = 7;
+inline constexpr int SM_CYFIXEDFRAME = 8;
+inline constexpr int SM_CXSIZEFRAME = 32;
+inline constexpr int SM_CYSIZEFRAME = 33;
+
+// CreateFileW.
+inline constexpr std::uint32_t GENERIC_WRITE = 0x40000000;
+inline constexpr std::uint32_t FILE_SHARE_READ = 0x00000001;
+inline constexpr std::uint32_t CREATE_NEW = 1;
+inline constexpr std::uint32_t CREATE_ALWAYS = 2;
+inline constexpr std::uint32_t OPEN_EXISTING = 3;
+inline constexpr std::uint32_t OPEN_ALWAYS = 4;
+inline constexpr std::uint32_t TRUNCATE_EXISTING = 5;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_NORMAL = 0x00000080;
+
+// GetLastError values of files and texts.
+inline constexpr std::uint32_t ERROR_FILE_NOT_FOUND = 2;
+inline constexpr std::uint32_t ERROR_PATH_NOT_FOUND = 3;
+inline constexpr std::uint32_t ERROR_INVALID_HANDLE = 6;
+inline constexpr std::uint32_t ERROR_SHARING_VIOLATION = 32;
+inline constexpr std::uint32_t ERROR_FILE_EXISTS = 80;
+inline constexpr std::uint32_t ERROR_INVALID_PARAMETER = 87;
+inline constexpr std::uint32_t ERROR_DISK_FULL = 112;
+inline constexpr std::uint32_t ERROR_INSUFFICIENT_BUFFER = 122;
+inline constexpr std::uint32_t ERROR_DIR_NOT_EMPTY = 145;
+inline constexpr std::uint32_t ERROR_ALREADY_EXISTS = 183;
+inline constexpr std::uint32_t ERROR_MR_MID_NOT_FOUND = 317;
+
+}  // namespace morvish::win32

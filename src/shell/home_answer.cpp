@@ -1,5 +1,6 @@
 #include "shell/home_answer.h"
 
+#include "shell/home_recorder.h"
 #include "shell/home_watch.h"
 #include "shell/tray_icon.h"
 #include "shell/utf16.h"
@@ -19,6 +20,7 @@ void setLabelText(ProcessState& state, const std::u16string& text) {
 void answerHomeWithProblem(ProcessState& state, const std::u16string& problem) {
     state.main.homeAwaitsBurstEnd = false;
     setLabelText(state, problem);
+    recordHomeAnswer(state, problem);
     // A user who closed the window to the tray would not see the label.
     if (!state.platform.isWindowVisible(state.main.window)) showTrayBalloon(state, problem);
 }
@@ -34,6 +36,7 @@ void answerBurstOutcome(ProcessState& state, const BurstOutcome& outcome) {
     } else {
         state.main.homeAwaitsBurstEnd = false;
         setLabelText(state, kInstructionText);
+        recordHomeAnswer(state, kInstructionText);
     }
 }
 

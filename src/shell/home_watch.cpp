@@ -5,6 +5,7 @@
 #include "gamewin/window_finder.h"
 #include "reader/tile_reader.h"
 #include "shell/home_answer.h"
+#include "shell/home_recorder.h"
 #include "solver/burst.h"
 #include "solver/pair_finder.h"
 
@@ -99,11 +100,13 @@ void killWatchTimer(ProcessState& state) {
 }
 
 // The Home ends with `text` on the label; the instruction when the board is clear.
-void endHome(ProcessState& state, const std::u16string& text) {
+void endHome(ProcessState& state, const std::u16string& text, WatchEnd why) {
     killWatchTimer(state);
+    recordWatchEnd(state, why);
     if (text == kInstructionText) {
         state.main.homeAwaitsBurstEnd = false;
         setLabelText(state, text);
+        recordHomeAnswer(state, text);
     } else {
         answerHomeWithProblem(state, text);
     }
@@ -124,7 +127,10 @@ void startNextBurst(ProcessState& state) {
     state.watch.bursts += 1;
     noteHomeBurstStarted(state);
     armBurstTimer(state.platform, state.solver);
-    answerBurstOutcome(state, runBurstTick(state.platform, state.solver));
+    recordBurstStart(state);
+    const BurstOutcome outcome = runBurstTick(state.platform, state.solver);
+    recordBurstTick(state, outcome);
+    answerBurstOutcome(state, outcome);
 }
 
 }  // namespace
@@ -154,12 +160,14 @@ void startWatch(ProcessState& state) {
     watch.previous.clear();
     watch.reads = 0;
     watch.clicksTaken = false;
+    recordWatchEnd(state, WatchEnd::Watching);
     if (watch.watching) return;
     watch.watching = true;
     state.platform.setTimer(state.solver.burstTimer.window, kWatchTimerId, kWatchPeriodMs);
 }
 
 void stopWatch(ProcessState& state) {
+    if (state.watch.watching) recordWatchEnd(state, WatchEnd::NewHome);
     killWatchTimer(state);
     state.watch.bursts = 0;
 }
@@ -169,6 +177,7 @@ WatchRead readWhileWatching(ProcessState& state) {
     Platform& platform = state.platform;
     const WindowHandle game = state.solver.targetWindow;
     if (game == kNoWindow || !platform.isWindow(game)) return WatchRead::NoGame;
+    keepFirstCapture(state);
     if (readBoard(platform, state.reader, state.solver, game) == BoardRead::NoBoard) return WatchRead::NoBoard;
     watch.reads += 1;
 
@@ -184,20 +193,21 @@ void onWatchTick(ProcessState& state) {
     HomeWatch& watch = state.watch;
     if (!watch.watching || !state.solver.board) return;
     const WatchRead read = readWhileWatching(state);
-    if (read == WatchRead::NoGame) return endHome(state, kNoGameText);
-    if (read == WatchRead::NoBoard) return endHome(state, kNoBoardText);
+    recordWatchRead(state, read);
+    if (read == WatchRead::NoGame) return endHome(state, kNoGameText, WatchEnd::NoGame);
+    if (read == WatchRead::NoBoard) return endHome(state, kNoBoardText, WatchEnd::NoBoard);
 
     const Board& board = *state.solver.board;
     if (read == WatchRead::Settled) {
-        if (boardCleared(board)) return endHome(state, kInstructionText);
+        if (boardCleared(board)) return endHome(state, kInstructionText, WatchEnd::Cleared);
         if (hasLinkablePair(board)) {
             if (watch.bursts < kBurstsPerHome) return startNextBurst(state);
-            return endHome(state, answerFromLastRead(state));
+            return endHome(state, answerFromLastRead(state), WatchEnd::BurstCap);
         }
-        if (clean(board)) return endHome(state, stuckText(tilesLeft(board)));
+        if (clean(board)) return endHome(state, stuckText(tilesLeft(board)), WatchEnd::Stuck);
         // Not clean: a sparkle or a combo text passes; watch on.
     }
-    if (watch.reads >= kWatchReadsPerBurst) endHome(state, answerFromLastRead(state));
+    if (watch.reads >= kWatchReadsPerBurst) endHome(state, answerFromLastRead(state), WatchEnd::ReadCap);
 }
 
 }  // namespace morvish

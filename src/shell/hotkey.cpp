@@ -5,6 +5,7 @@
 #include "platform/literal_steps.h"
 #include "reader/tile_reader.h"
 #include "shell/home_answer.h"
+#include "shell/home_recorder.h"
 #include "shell/home_watch.h"
 #include "solver/burst.h"
 
@@ -97,7 +98,14 @@ void onHotkey(ProcessState& state, std::int32_t id, std::intptr_t /*extra*/) {
     // A new burst's first tick runs now instead of at the timer's first
     // WM_TIMER, about 10 ms later: the same passes on the same board, so the
     // same clicks. The timer stays armed and ticks as before.
-    if (burstStarts && !kFirstTickOnTimer) answerBurstOutcome(state, runBurstTick(platform, state.solver));
+    if (burstStarts && !kFirstTickOnTimer) {
+        const BurstOutcome firstTick = runBurstTick(platform, state.solver);
+        answerBurstOutcome(state, firstTick);
+        // Only once the game has the first clicks.
+        recordHomePress(state, read, &firstTick);
+    } else {
+        recordHomePress(state, read, nullptr);
+    }
 }
 
 }  // namespace morvish

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "shell/browser_box.h"
+#include "shell/diagnostic_save.h"
 #include "shell/home_answer.h"
 #include "shell/hotkey.h"
 #include "shell/message_filter.h"
@@ -98,12 +99,14 @@ Point centredOrigin(int screenWidth, int screenHeight) {
 }
 
 std::vector<MenuItem> trayMenuItems() {
-    std::vector<MenuItem> items(3);
+    std::vector<MenuItem> items(4);
     items[0].text = "显示";
     items[0].onSelected = onShowSelected;
-    items[1].text = "-";
-    items[2].text = "退出";
-    items[2].onSelected = quitProgram;
+    items[1].text = "保存诊断信息";
+    items[1].onSelected = onSaveDiagnosticsSelected;
+    items[2].text = "-";
+    items[3].text = "退出";
+    items[3].onSelected = quitProgram;
     numberMenuItems(items);
     return items;
 }
@@ -184,11 +187,17 @@ void quitProgram(ProcessState& state) {
 }
 
 bool preTranslateMessage(ProcessState& state, const Message& message) {
-    const bool escapeOnMainWindow = message.message == win32::WM_KEYDOWN && message.wParam == win32::VK_ESCAPE &&
-                                    message.window == state.main.window && state.main.window != 0;
-    if (!escapeOnMainWindow) return false;
-    state.platform.sendMessageW(state.main.window, win32::WM_CLOSE, 0, 0);
-    return true;
+    if (state.main.window == 0 || message.window != state.main.window) return false;
+    if (message.message == win32::WM_KEYDOWN && message.wParam == win32::VK_ESCAPE) {
+        state.platform.sendMessageW(state.main.window, win32::WM_CLOSE, 0, 0);
+        return true;
+    }
+    // Ctrl+S arrives as the character TranslateMessage makes of it.
+    if (message.message == win32::WM_CHAR && message.wParam == kCtrlSCharacter) {
+        onSaveDiagnosticsSelected(state);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace morvish

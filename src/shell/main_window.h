@@ -66,8 +66,12 @@ void onShowSelected(ProcessState& state);
 // "退出" and WM_DESTROY: removes the notification-area icon and ends with code 0.
 [[noreturn]] void quitProgram(ProcessState& state);
 
+// Ctrl+S as the character TranslateMessage makes of it (WM_CHAR).
+inline constexpr std::uintptr_t kCtrlSCharacter = 0x13;
+
 // The window's key pre-processing in the message loop: Esc pressed on the main
-// window asks to close it. True when the message was taken.
+// window asks to close it; Ctrl+S saves the diagnostic report. True when the
+// message was taken.
 bool preTranslateMessage(ProcessState& state, const Message& message);
 
 }  // namespace morvish

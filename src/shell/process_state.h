@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "reader/reader_state.h"
+#include "shell/home_record.h"
 #include "solver/solver_state.h"
 
 namespace morvish {
@@ -86,6 +87,9 @@ struct ProcessState {
     HotkeyRegistration hotkey;
     MainWindow main;
     HomeWatch watch;
+    HomeRecord record;  // the last Home, for a diagnostic report
+    // The time of the message being handled (MSG.time): a Home's press time costs no call.
+    std::uint32_t messageTime = 0;
     SkinEngine skin;
     ExitCleanup exitCleanup = nullptr;
     // fatalError's box is up: its message loop still delivers Home, which must not start a run.

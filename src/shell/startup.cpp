@@ -48,6 +48,7 @@ std::int32_t runMessageLoop(ProcessState& state) {
     Message message;
     int got = 0;
     while ((got = platform.getMessageW(message)) > 0) {
+        state.messageTime = message.time;
         if (guardAllocation(state, [&] { return preTranslateMessage(state, message); })) continue;
         platform.translateMessage(message);
         platform.dispatchMessageW(message);

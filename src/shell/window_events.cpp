@@ -1,6 +1,7 @@
 #include "shell/window_events.h"
 
 #include "shell/home_answer.h"
+#include "shell/home_recorder.h"
 #include "shell/home_watch.h"
 #include "shell/hotkey.h"
 #include "shell/main_window.h"
@@ -48,7 +49,9 @@ void onMainWindowTrayCallback(ProcessState& state, std::uint32_t mouseMessage) {
 void onTimerWindowTick(ProcessState& state, std::uintptr_t timerId) {
     guardAllocation(state, [&] {
         if (timerId == kBurstTimerId) {
-            answerBurstOutcome(state, runBurstTick(state.platform, state.solver));
+            const BurstOutcome outcome = runBurstTick(state.platform, state.solver);
+            recordBurstTick(state, outcome);
+            answerBurstOutcome(state, outcome);
         } else if (timerId == kWatchTimerId) {
             onWatchTick(state);
         }

@@ -16,7 +16,11 @@ void setTimerPeriod(Platform& platform, BurstTimer& timer, std::int32_t period) 
     if (period > 0) platform.setTimer(timer.window, kBurstTimerId, static_cast<std::uint32_t>(period));
 }
 
-void armBurstTimer(Platform& platform, SolverState& state) { setTimerPeriod(platform, state.burstTimer, 1); }
+void armBurstTimer(Platform& platform, SolverState& state) {
+    // A new burst logs its own pairs; one that runs on keeps its log.
+    if (state.burstTimer.period == 0) state.clickLog.clear();
+    setTimerPeriod(platform, state.burstTimer, 1);
+}
 
 void stopBurstTimer(Platform& platform, SolverState& state) { setTimerPeriod(platform, state.burstTimer, 0); }
 
@@ -36,6 +40,7 @@ PassResult removeNextPair(Platform& platform, SolverState& state, PairFinder& fi
         return PassResult::Refused;
     }
     // The game is taken to remove every clicked pair; images stay until the next read.
+    state.clickLog.add({first, partner, cellClickPoint(first), cellClickPoint(partner), state.board->cell(first).typeId});
     state.board->cell(first).typeId = 0;
     state.board->cell(partner).typeId = 0;
     finder.removePair(first, partner);

@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "solver/board.h"
+#include "solver/click_log.h"
 
 namespace morvish {
 
@@ -22,6 +23,7 @@ struct SolverState {
     std::int32_t typeCounter = 0;   // the last type identifier handed out by the current read
     WindowHandle targetWindow = 0;  // set by every trigger; read at the moment of each click
     BurstTimer burstTimer;
+    ClickLog clickLog;  // the pairs the current burst clicked, for the Home's record
 };
 
 // Creates the Board: 209 empty cells without images.

@@ -31,6 +31,7 @@ FakeGame::FakeGame(FakePlatform& platform, const practice::Grid& layout, Point c
 void FakeGame::advance(std::int64_t ms) {
     collectPostedClicks();
     now_ += ms;
+    platform_.tickCount += static_cast<std::uint32_t>(ms);  // one clock for the game and the system
     if (!ignoresClicks_) {
         auto due = [&](const PendingClick& click) { return click.postedAt + clickDelayMs_ <= now_; };
         int taken = 0;

@@ -4,7 +4,7 @@
 // come (as a game takes its queue and repaints), removes linked pairs by the
 // game's own rules, and can show what a player's game shows over the tiles: a
 // selected tile, the sparkles of a removed pair, a combo text, a cover.
-// Time is virtual: the test moves it on with advance().
+// Time is virtual: the test moves it on with advance(), and the platform's tick count with it.
 #pragma once
 
 #include <cstdint>

@@ -84,7 +84,8 @@ int FakePlatform::getSystemMetrics(int index) {
     record("GetSystemMetrics", {index});
     if (index == win32::SM_CXSCREEN) return screenWidth;
     if (index == win32::SM_CYSCREEN) return screenHeight;
-    return 0;
+    const auto metric = systemMetrics.find(index);
+    return metric == systemMetrics.end() ? 0 : metric->second;
 }
 
 Handle FakePlatform::createCompatibleDC(Handle dc) {
@@ -162,6 +163,7 @@ bool FakePlatform::deleteObject(Handle object) {
 int FakePlatform::getDeviceCaps(Handle dc, int index) {
     record("GetDeviceCaps", {dc, index});
     if (index == win32::RASTERCAPS) return paletteDisplay ? win32::RC_PALETTE : 0;
+    if (index == win32::LOGPIXELSX || index == win32::LOGPIXELSY) return logPixels;
     return 0;
 }
 

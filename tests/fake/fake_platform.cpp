@@ -281,7 +281,8 @@ bool FakePlatform::module32First(Handle snapshot, ModuleEntry& entry) {
 
 bool FakePlatform::closeHandle(Handle handle) {
     record("CloseHandle", {handle});
-    return snapshots_.erase(handle) != 0;
+    if (snapshots_.erase(handle) != 0 || closeFile(handle)) return true;
+    return failWith(win32::ERROR_INVALID_HANDLE);
 }
 
 }  // namespace morvish::fake

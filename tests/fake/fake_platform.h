@@ -13,7 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "fake/fake_path.h"
 #include "platform/platform.h"
+#include "platform/win32_values.h"
 
 namespace morvish::fake {
 
@@ -26,7 +28,10 @@ struct FakeWindow {
     std::u16string wideTitle;
     bool visible = true;
     Rect rect;                // outer rectangle on the screen
-    Point clientOrigin;       // screen position of the client area's top-left corner
+    // Screen position of the client area's top-left corner. The frame is as wide
+    // on the right and at the bottom as on the left: GetClientRect follows from these two.
+    Point clientOrigin;
+    bool iconic = false;      // minimized: IsIconic, and an empty client area
     std::uint32_t processId = 0;
     std::uint32_t threadId = 0;
     // What the window shows, as colour values (red + green * 256 + blue * 65536),
@@ -108,6 +113,16 @@ struct RegisteredHotkey {
     std::uint32_t virtualKey = 0;
 };
 
+// What shellExecuteW was given; texts in UTF-8, "<null>" for a null pointer.
+struct ShellExecution {
+    WindowHandle owner = 0;
+    std::string operation;
+    std::string file;
+    std::string parameters;
+    std::string directory;
+    int showCommand = 0;
+};
+
 // ===== end of the shell's types =====
 
 class FakePlatform : public Platform {
@@ -129,6 +144,11 @@ public:
     int screenWidth = 1024;
     int screenHeight = 768;
     std::vector<std::uint32_t> screenPixels;  // row by row, like FakeWindow::pixels
+    // GetSystemMetrics beside the screen's size (a classic theme at 96 DPI); absent indices give 0.
+    std::map<int, int> systemMetrics{{win32::SM_CYCAPTION, 19},   {win32::SM_CXBORDER, 1},     {win32::SM_CYBORDER, 1},
+                                     {win32::SM_CXFIXEDFRAME, 3}, {win32::SM_CYFIXEDFRAME, 3}, {win32::SM_CXSIZEFRAME, 4},
+                                     {win32::SM_CYSIZEFRAME, 4}};
+    int logPixels = 96;  // GetDeviceCaps LOGPIXELSX and LOGPIXELSY
 
     std::vector<ProcessEntry> processes;                // in snapshot order
     std::map<std::uint32_t, std::string> modulePaths;   // pid -> first module path; absent: snapshot fails
@@ -325,8 +345,8 @@ public:
     bool noRepeatRefused = false;
     // Runs inside messageBoxW while the box is up, as messages the box's own loop dispatches.
     std::function<void()> whileMessageBoxShown;
-    // Modules already in the process that GetModuleHandleW finds (the name as
-    // given, UTF-8) with their exports; the program's own module is always there.
+    // Modules of the system with their exports (the name as given, UTF-8): GetModuleHandleW
+    // finds them, LoadLibraryA loads them; the program's own module is always there.
     std::map<std::string, std::vector<std::string>> systemModules;
 
     // --- what happened
@@ -343,6 +363,90 @@ private:
     Handle systemModuleHandle(const std::string& name) const;  // 0 when not among systemModules
     ProcAddress systemExport(Handle module, const char* procName);  // 0 when it has no such export
     // ===== end refused posts, balloons, newer user32 entries =====
+
+    // ===== clock, window state, error texts, entries of newer systems (fake_system.cpp) =====
+public:
+    // --- the scene
+    // GetTickCount; FakeGame::advance moves it on with the game's time.
+    std::uint32_t tickCount = 5'000'000;
+    SystemTime localTime{2024, 5, 3, 1, 13, 45, 7, 123};
+    // Non-zero: the error of the last call that failed, as GetLastError gives it.
+    std::uint32_t lastError = 0;
+    // FormatMessageW's texts; other errors have none.
+    std::map<std::uint32_t, std::u16string> systemMessages{
+        {win32::ERROR_FILE_NOT_FOUND, u"系统找不到指定的文件。\r\n"},
+        {win32::ERROR_PATH_NOT_FOUND, u"系统找不到指定的路径。\r\n"},
+        {win32::ERROR_ACCESS_DENIED, u"拒绝访问。\r\n"},
+        {win32::ERROR_FILE_EXISTS, u"文件存在。\r\n"},
+        {win32::ERROR_DISK_FULL, u"磁盘空间不足。\r\n"},
+        {win32::ERROR_ALREADY_EXISTS, u"当文件已存在时，无法创建该文件。\r\n"},
+    };
+    // What the entries bound out of `systemModules` answer: rtlGetVersion (bound
+    // to "RtlGetVersion" of "ntdll.dll"), dwmIsCompositionEnabled ("dwmapi.dll";
+    // a failing HRESULT leaves `enabled` alone), getDpiForSystem ("user32.dll").
+    // Called through an entry bound to another name, they fail.
+    OsVersionInfo osVersion{10, 0, 19045, 2, {}};
+    bool compositionEnabled = true;
+    std::int32_t compositionResult = 0;
+    std::uint32_t systemDpi = 96;
+
+    std::uint32_t getTickCount() override;
+    void getLocalTime(SystemTime& time) override;
+    bool getClientRect(WindowHandle window, Rect& rect) override;
+    bool isIconic(WindowHandle window) override;
+    std::uint32_t getLastError() override;
+    std::uint32_t formatMessageW(std::uint32_t error, char16_t* buffer, std::uint32_t size) override;
+    int multiByteToWideChar(const char* bytes, int byteCount, char16_t* buffer, int bufferCount) override;
+    std::int32_t rtlGetVersion(ProcAddress entry, OsVersionInfo& info) override;
+    std::int32_t dwmIsCompositionEnabled(ProcAddress entry, bool& enabled) override;
+    std::uint32_t getDpiForSystem(ProcAddress entry) override;
+
+private:
+    bool failWith(std::uint32_t error);  // sets lastError; false
+    bool boundTo(ProcAddress entry, const std::string& name) const;
+    // ===== end clock, window state, error texts =====
+
+    // ===== files and the file manager (fake_files.cpp) =====
+public:
+    // --- the scene
+    // Paths compare as on Windows (fake_path.h). Folders that exist, drive roots included.
+    std::set<std::u16string, PathLess> directories{u"C:\\", u"C:\\Games", u"C:\\Games\\Morvish", u"C:\\Temp"};
+    std::map<std::u16string, std::vector<std::uint8_t>, PathLess> files;  // what writeFile put in them
+    std::u16string moduleFileNameW = u"C:\\Games\\Morvish\\Morvish.exe";  // the same file as moduleFileName
+    std::u16string tempPathW = u"C:\\Temp\\";
+    // Nothing can be made or deleted below these folders: ERROR_ACCESS_DENIED.
+    std::set<std::u16string, PathLess> readOnlyFolders;
+    // Set: the bytes the disk still takes; a write beyond them stores what fits and fails with ERROR_DISK_FULL.
+    std::optional<std::uint64_t> diskSpaceLeft;
+    // What shellExecuteW gives back when its file exists; one that does not: ERROR_FILE_NOT_FOUND (2).
+    std::intptr_t shellExecuteResult = 42;
+
+    // --- what happened
+    std::vector<ShellExecution> shellExecutions;
+    std::size_t openFileHandles() const;
+
+    std::uint32_t getModuleFileNameW(char16_t* buffer, std::uint32_t size) override;
+    std::uint32_t getTempPathW(std::uint32_t size, char16_t* buffer) override;
+    bool createDirectoryW(const char16_t* path) override;
+    Handle createFileW(const char16_t* path, std::uint32_t access, std::uint32_t shareMode,
+                       std::uint32_t creationDisposition, std::uint32_t flagsAndAttributes) override;
+    bool writeFile(Handle file, const std::uint8_t* data, std::uint32_t size, std::uint32_t& written) override;
+    bool deleteFileW(const char16_t* path) override;
+    bool removeDirectoryW(const char16_t* path) override;
+    std::intptr_t shellExecuteW(WindowHandle owner, const char16_t* operation, const char16_t* file,
+                                const char16_t* parameters, const char16_t* directory, int showCommand) override;
+
+private:
+    struct OpenFile {
+        std::u16string path;
+        bool writable = false;
+        std::size_t position = 0;
+    };
+    bool closeFile(Handle handle);  // false when it is no open file
+    bool isOpen(std::u16string_view path) const;
+    bool writeRefused(std::u16string_view path) const;  // below one of readOnlyFolders
+    std::map<Handle, OpenFile> openFiles_;
+    // ===== end files =====
 
 private:
     enum class GdiKind { WindowDC, ScreenDC, MemoryDC, Bitmap, Palette, Stock };

@@ -356,7 +356,13 @@ void FakePlatform::oleUninitialize() {
 
 Handle FakePlatform::loadLibraryA(const char* fileName) {
     shellCall("LoadLibraryA", {}, textOf(fileName));
-    if (fileName == nullptr || loadableLibraries.count(fileName) == 0) return 0;
+    if (fileName == nullptr) return 0;
+    // A module of the system has one handle, whoever asks for it and however.
+    if (const Handle system = systemModuleHandle(fileName)) {
+        loadedLibraries[system] = fileName;
+        return system;
+    }
+    if (loadableLibraries.count(fileName) == 0) return 0;
     const Handle handle = nextHandle_++;
     loadedLibraries[handle] = fileName;
     return handle;
@@ -367,7 +373,9 @@ ProcAddress FakePlatform::getProcAddress(Handle module, const char* procName) {
     if (const ProcAddress entry = systemExport(module, procName)) return entry;
     const auto library = loadedLibraries.find(module);
     if (library == loadedLibraries.end() || procName == nullptr) return 0;
-    const std::vector<std::string>& exports = loadableLibraries.at(library->second);
+    const auto loadable = loadableLibraries.find(library->second);
+    if (loadable == loadableLibraries.end()) return 0;
+    const std::vector<std::string>& exports = loadable->second;
     const auto entry = std::find(exports.begin(), exports.end(), procName);
     if (entry == exports.end()) return 0;
     return kExportBase + static_cast<ProcAddress>(entry - exports.begin());

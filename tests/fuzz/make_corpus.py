@@ -178,6 +178,64 @@ def tile_reader_seeds():
     }
 
 
+# The diagnostic report (src/shell/diagnostic_report.h shows the layout).
+def report_board(number, ms, outcome, seed):
+    lines = [f"board {number}", f"read: {ms} {outcome}"]
+    for row in range(11):
+        cells = [(row * 19 + column) * seed % 23 for column in range(19)]
+        if row == 0:
+            cells[0] = -1
+        lines.append(" ".join(f"{cell:3d}" for cell in cells))
+    return lines
+
+
+def report_burst(number, end, refusal, pairs):
+    lines = [f"burst {number}", "start-ms: 0", "end-ms: 40", f"end: {end}", "tiles-left: 12", f"refusal: {refusal}",
+             f"pairs: {len(pairs)}"]
+    return lines + ["pair: " + " ".join(map(str, pair)) for pair in pairs]
+
+
+def report_lines(boards=2, bursts=2):
+    lines = ["本程序诊断报告", "这份报告记下了最近一次按 Home 键时本程序看到了什么、做了什么。", "",
+             "report: 1", "morvish: 4.6.0", "bits: 32", "windows: 5.1.2600", "service-pack: Service Pack 3",
+             "windows-from-system: yes", "dpi-seen: 96", "system-dpi: 0", "composition: unavailable",
+             "caption-height: 18", "border-width: 1", "border-height: 1", "fixed-frame-width: 3",
+             "fixed-frame-height: 3", "size-frame-width: 4", "size-frame-height: 4", "present: yes",
+             "press-time: 2024-05-01 13:45:07.123", "press-tick: 1234567", "game-found: yes",
+             "window-handle: 0x1a2b", "title: 连连看角色\\n第二行 C:\\\\games", "class-name: Afx:400000:0",
+             "executable: game.exe", "window-rect: 100 50 710 650", "client-rect: 0 0 604 569",
+             "client-origin: 103 78", "iconic: no", "template: 424d3e00000000000000ff", "later-read: yes",
+             f"reads: {boards}"]
+    for number in range(1, boards + 1):
+        lines += report_board(number, (number - 1) * 100, "board" if number == 1 else "moving", number + 4)
+    lines.append(f"bursts: {bursts}")
+    burst_kinds = [("no-pair-left", "none", [(3, 2, 5, 2, 110, 240, 170, 240), (1, 11, 19, 1, 14, 585, 582, 185)]),
+                   ("refused", "game-elevated", [(7, 4, 7, 6, 200, 300, 200, 350)])]
+    for number in range(1, bursts + 1):
+        lines += report_burst(number, *burst_kinds[(number - 1) % 2])
+    return lines + ["watch-end: stuck", "answer: 还剩12张牌连不上", "answer-ms: 3400"]
+
+
+def report_text(lines, bom=True, crlf=True):
+    text = ("\r\n" if crlf else "\n").join(lines) + ("\r\n" if crlf else "\n")
+    return (b"\xef\xbb\xbf" if bom else b"") + text.encode("utf-8")
+
+
+def report_seeds():
+    full = report_lines()
+    cut_in_board = full[:full.index("board 2") + 5]
+    cut_in_burst = full[:full.index("burst 1") + 8]
+    odd_template = [line + "a" if line.startswith("template: ") else line for line in full]
+    return {
+        "valid-two-reads-two-bursts": report_text(full),
+        "valid-lf-no-bom": report_text(full, bom=False, crlf=False),
+        "valid-one-read-no-burst": report_text(report_lines(boards=1, bursts=0)),
+        "bad-cut-in-board": report_text(cut_in_board),
+        "bad-cut-in-burst": report_text(cut_in_burst),
+        "bad-odd-template": report_text(odd_template),
+    }
+
+
 def write(target, seeds):
     folder = CORPUS / target
     folder.mkdir(parents=True, exist_ok=True)
@@ -189,3 +247,4 @@ if __name__ == "__main__":
     write("bitmap", bitmap_seeds())
     write("find_text", find_text_seeds())
     write("tile_reader", tile_reader_seeds())
+    write("report", report_seeds())

@@ -4,9 +4,9 @@ line per function with its DLL. The files may import nothing else (package_test.
 Made from what Morvish.exe, SkinH_EL.dll and PracticeGame.exe import, built with the
 mingw-w64 compilers of the win32 thread model, with each function checked against what
 the oldest system's DLL exports. A function a newer Windows added (GetTickCount64,
-ChangeWindowMessageFilter(Ex), SetProcessDPIAware, InitializeSRWLock, the condition
-variables, InitializeCriticalSectionEx, FlsAlloc on 32-bit XP, the *_s functions of
-msvcrt.dll ...) does not belong here: the code looks it up with GetProcAddress and has a
+ChangeWindowMessageFilter(Ex), SetProcessDPIAware, GetDpiForSystem, DwmIsCompositionEnabled,
+InitializeSRWLock, the condition variables, InitializeCriticalSectionEx, FlsAlloc on 32-bit
+XP, the *_s functions of msvcrt.dll ...) does not belong here: the code looks it up with GetProcAddress and has a
 fallback. A new import of a function every one of these systems has gets its line here.
 """
 
@@ -53,25 +53,32 @@ GDI32.dll SetDCBrushColor
 GDI32.dll SetDIBitsToDevice
 GDI32.dll SetTextColor
 KERNEL32.dll CloseHandle
+KERNEL32.dll CreateDirectoryW
+KERNEL32.dll CreateFileW
 KERNEL32.dll CreateSemaphoreW
 KERNEL32.dll CreateToolhelp32Snapshot
 KERNEL32.dll DeleteCriticalSection
+KERNEL32.dll DeleteFileW
 KERNEL32.dll EnterCriticalSection
 KERNEL32.dll ExitProcess
 KERNEL32.dll FindResourceW
 KERNEL32.dll FormatMessageA
+KERNEL32.dll FormatMessageW
 KERNEL32.dll FreeLibrary
 KERNEL32.dll GetCommandLineW
 KERNEL32.dll GetCurrentProcessId
 KERNEL32.dll GetCurrentThreadId
 KERNEL32.dll GetLastError
+KERNEL32.dll GetLocalTime
 KERNEL32.dll GetModuleFileNameA
+KERNEL32.dll GetModuleFileNameW
 KERNEL32.dll GetModuleHandleA
 KERNEL32.dll GetModuleHandleExW
 KERNEL32.dll GetModuleHandleW
 KERNEL32.dll GetProcAddress
 KERNEL32.dll GetStartupInfoA
 KERNEL32.dll GetSystemTimeAsFileTime
+KERNEL32.dll GetTempPathW
 KERNEL32.dll GetTickCount
 KERNEL32.dll InitializeCriticalSection
 KERNEL32.dll IsDBCSLeadByteEx
@@ -88,6 +95,7 @@ KERNEL32.dll MultiByteToWideChar
 KERNEL32.dll Process32First
 KERNEL32.dll Process32Next
 KERNEL32.dll ReleaseSemaphore
+KERNEL32.dll RemoveDirectoryW
 KERNEL32.dll SetCurrentDirectoryA
 KERNEL32.dll SetLastError
 KERNEL32.dll SetUnhandledExceptionFilter
@@ -101,6 +109,7 @@ KERNEL32.dll VirtualProtect
 KERNEL32.dll VirtualQuery
 KERNEL32.dll WaitForSingleObject
 KERNEL32.dll WideCharToMultiByte
+KERNEL32.dll WriteFile
 msvcrt.dll __getmainargs
 msvcrt.dll __initenv
 msvcrt.dll __mb_cur_max
@@ -172,6 +181,7 @@ OLEAUT32.dll VariantInit
 SHELL32.dll CommandLineToArgvW
 SHELL32.dll Shell_NotifyIconA
 SHELL32.dll Shell_NotifyIconW
+SHELL32.dll ShellExecuteW
 USER32.dll AdjustWindowRectEx
 USER32.dll AppendMenuW
 USER32.dll BeginPaint
@@ -218,6 +228,7 @@ USER32.dll GetWindowThreadProcessId
 USER32.dll InflateRect
 USER32.dll IntersectRect
 USER32.dll InvalidateRect
+USER32.dll IsIconic
 USER32.dll IsWindow
 USER32.dll IsWindowEnabled
 USER32.dll IsWindowVisible
@@ -295,24 +306,31 @@ GDI32.dll SetDIBitsToDevice
 GDI32.dll SetTextColor
 KERNEL32.dll __C_specific_handler
 KERNEL32.dll CloseHandle
+KERNEL32.dll CreateDirectoryW
+KERNEL32.dll CreateFileW
 KERNEL32.dll CreateSemaphoreW
 KERNEL32.dll CreateToolhelp32Snapshot
 KERNEL32.dll DeleteCriticalSection
+KERNEL32.dll DeleteFileW
 KERNEL32.dll EnterCriticalSection
 KERNEL32.dll ExitProcess
 KERNEL32.dll FindResourceW
 KERNEL32.dll FormatMessageA
+KERNEL32.dll FormatMessageW
 KERNEL32.dll FreeLibrary
 KERNEL32.dll GetCommandLineW
 KERNEL32.dll GetCurrentProcessId
 KERNEL32.dll GetCurrentThreadId
 KERNEL32.dll GetLastError
+KERNEL32.dll GetLocalTime
 KERNEL32.dll GetModuleFileNameA
+KERNEL32.dll GetModuleFileNameW
 KERNEL32.dll GetModuleHandleExW
 KERNEL32.dll GetModuleHandleW
 KERNEL32.dll GetProcAddress
 KERNEL32.dll GetStartupInfoA
 KERNEL32.dll GetSystemTimeAsFileTime
+KERNEL32.dll GetTempPathW
 KERNEL32.dll GetTickCount
 KERNEL32.dll InitializeCriticalSection
 KERNEL32.dll IsDBCSLeadByteEx
@@ -330,6 +348,7 @@ KERNEL32.dll Process32First
 KERNEL32.dll Process32Next
 KERNEL32.dll RaiseException
 KERNEL32.dll ReleaseSemaphore
+KERNEL32.dll RemoveDirectoryW
 KERNEL32.dll RtlCaptureContext
 KERNEL32.dll RtlLookupFunctionEntry
 KERNEL32.dll RtlUnwindEx
@@ -347,6 +366,7 @@ KERNEL32.dll VirtualProtect
 KERNEL32.dll VirtualQuery
 KERNEL32.dll WaitForSingleObject
 KERNEL32.dll WideCharToMultiByte
+KERNEL32.dll WriteFile
 msvcrt.dll ___lc_codepage_func
 msvcrt.dll ___mb_cur_max_func
 msvcrt.dll __getmainargs
@@ -417,6 +437,7 @@ OLEAUT32.dll VariantInit
 SHELL32.dll CommandLineToArgvW
 SHELL32.dll Shell_NotifyIconA
 SHELL32.dll Shell_NotifyIconW
+SHELL32.dll ShellExecuteW
 USER32.dll AdjustWindowRectEx
 USER32.dll AppendMenuW
 USER32.dll BeginPaint
@@ -463,6 +484,7 @@ USER32.dll GetWindowThreadProcessId
 USER32.dll InflateRect
 USER32.dll IntersectRect
 USER32.dll InvalidateRect
+USER32.dll IsIconic
 USER32.dll IsWindow
 USER32.dll IsWindowEnabled
 USER32.dll IsWindowVisible

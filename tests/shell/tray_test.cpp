@@ -148,7 +148,7 @@ TEST_F(TrayTest, AClickOpensTheMenuLeftOfAndAboveTheCursorOnTheForegroundWindow)
     EXPECT_EQ(callsAmong({"CreatePopupMenu", "AppendMenuW", "GetCursorPos", "SetForegroundWindow", "TrackPopupMenu",
                           "DestroyMenu"}),
               (std::vector<std::string>{"CreatePopupMenu", "AppendMenuW", "AppendMenuW", "AppendMenuW",
-                                        "GetCursorPos", "SetForegroundWindow", "TrackPopupMenu", "DestroyMenu"}));
+                                        "AppendMenuW", "GetCursorPos", "SetForegroundWindow", "TrackPopupMenu", "DestroyMenu"}));
     const WindowHandle main = state.main.window;
     EXPECT_EQ(firstCall("SetForegroundWindow")->args, (std::vector<std::intptr_t>{main}));
     const auto* track = firstCall("TrackPopupMenu");
@@ -161,14 +161,17 @@ TEST_F(TrayTest, AClickOpensTheMenuLeftOfAndAboveTheCursorOnTheForegroundWindow)
     EXPECT_EQ(platform.posted[0], (fake::PostedMessage{main, win32::WM_NULL, 0, 0}));
     EXPECT_TRUE(platform.liveMenus.empty());
 
-    ASSERT_EQ(platform.trackedMenu.size(), 3u);
+    ASSERT_EQ(platform.trackedMenu.size(), 4u);
     EXPECT_EQ(platform.trackedMenu[0].text, "显示");
     EXPECT_EQ(platform.trackedMenu[0].flags, win32::MF_STRING);
     EXPECT_EQ(platform.trackedMenu[0].id, 20000u);
-    EXPECT_EQ(platform.trackedMenu[1].flags, win32::MF_SEPARATOR);
-    EXPECT_EQ(platform.trackedMenu[2].text, "退出");
-    EXPECT_EQ(platform.trackedMenu[2].flags, win32::MF_STRING);
-    EXPECT_EQ(platform.trackedMenu[2].id, 20002u);
+    EXPECT_EQ(platform.trackedMenu[1].text, "保存诊断信息");
+    EXPECT_EQ(platform.trackedMenu[1].flags, win32::MF_STRING);
+    EXPECT_EQ(platform.trackedMenu[1].id, 20001u);
+    EXPECT_EQ(platform.trackedMenu[2].flags, win32::MF_SEPARATOR);
+    EXPECT_EQ(platform.trackedMenu[3].text, "退出");
+    EXPECT_EQ(platform.trackedMenu[3].flags, win32::MF_STRING);
+    EXPECT_EQ(platform.trackedMenu[3].id, 20003u);
 }
 
 TEST_F(TrayTest, EveryTrayActionOpensTheSameMenu) {
@@ -176,7 +179,7 @@ TEST_F(TrayTest, EveryTrayActionOpensTheSameMenu) {
          {win32::WM_LBUTTONUP, win32::WM_LBUTTONDBLCLK, win32::WM_RBUTTONUP, win32::WM_CONTEXTMENU}) {
         platform.trackedMenu.clear();
         onMainWindowTrayCallback(state, message);
-        EXPECT_EQ(platform.trackedMenu.size(), 3u) << "message " << message;
+        EXPECT_EQ(platform.trackedMenu.size(), 4u) << "message " << message;
     }
     EXPECT_EQ(platform.countCalls("TrackPopupMenu"), 4u);
 }
@@ -215,7 +218,7 @@ TEST_F(TrayTest, QuitRemovesTheIconAndEndsWithCodeZeroAfterTheCleanUp) {
     initProcessState(state);
     state.exitCleanup = exitCleanup;
 
-    EXPECT_EQ(exitCodeOf([&] { onMainWindowCommand(state, 20002); }), 0u);
+    EXPECT_EQ(exitCodeOf([&] { onMainWindowCommand(state, 20003); }), 0u);
     ASSERT_EQ(platform.notifyIconCalls.size(), 1u);
     EXPECT_EQ(platform.notifyIconCalls[0].message, win32::NIM_DELETE);
     EXPECT_TRUE(platform.trayIcons.empty());
@@ -226,7 +229,7 @@ TEST_F(TrayTest, QuitRemovesTheIconAndEndsWithCodeZeroAfterTheCleanUp) {
 }
 
 TEST_F(TrayTest, OtherCommandIdentifiersDoNothing) {
-    for (const std::uint32_t id : {19999u, 20001u, 20003u, 57599u, 57600u, 1003u, 0u}) {
+    for (const std::uint32_t id : {19999u, 20002u, 20004u, 57599u, 57600u, 1003u, 0u}) {
         EXPECT_FALSE(exitCodeOf([&] { onMainWindowCommand(state, id); }).has_value()) << "command " << id;
     }
     EXPECT_EQ(platform.countCalls("ShowWindow"), 0u);

@@ -100,6 +100,28 @@ public:
     std::int32_t webBrowserExecWB(Handle browser, std::uint32_t command, std::uint32_t option, std::int32_t value) override;
     std::int32_t webBrowserNavigate(Handle browser, const char16_t* url) override;
     void releaseWebBrowser(Handle browser) override;
+
+    // ===== clock, window state, errors, entries of newer systems (win32_platform_system.cpp) =====
+    std::uint32_t getTickCount() override;
+    void getLocalTime(SystemTime& time) override;
+    bool getClientRect(WindowHandle window, Rect& rect) override;
+    bool isIconic(WindowHandle window) override;
+    std::uint32_t getLastError() override;
+    std::uint32_t formatMessageW(std::uint32_t error, char16_t* buffer, std::uint32_t size) override;
+    int multiByteToWideChar(const char* bytes, int byteCount, char16_t* buffer, int bufferCount) override;
+    std::int32_t rtlGetVersion(ProcAddress entry, OsVersionInfo& info) override;
+    std::int32_t dwmIsCompositionEnabled(ProcAddress entry, bool& enabled) override;
+    std::uint32_t getDpiForSystem(ProcAddress entry) override;
+
+    // ===== files and the file manager (win32_platform_files.cpp) =====
+    std::uint32_t getModuleFileNameW(char16_t* buffer, std::uint32_t size) override;
+    std::uint32_t getTempPathW(std::uint32_t size, char16_t* buffer) override;
+    bool createDirectoryW(const char16_t* path) override;
+    Handle createFileW(const char16_t* path, std::uint32_t access, std::uint32_t shareMode, std::uint32_t creationDisposition, std::uint32_t flagsAndAttributes) override;
+    bool writeFile(Handle file, const std::uint8_t* data, std::uint32_t size, std::uint32_t& written) override;
+    bool deleteFileW(const char16_t* path) override;
+    bool removeDirectoryW(const char16_t* path) override;
+    std::intptr_t shellExecuteW(WindowHandle owner, const char16_t* operation, const char16_t* file, const char16_t* parameters, const char16_t* directory, int showCommand) override;
 };
 
 }  // namespace morvish

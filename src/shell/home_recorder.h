@@ -1,0 +1,46 @@
+// Keeps the record of the last Home (shell/home_record.h) as the Home goes on.
+// Nothing here runs before a Home's first burst tick: the press, its window
+// and its first read are recorded right after that tick, from what the read
+// left in the process state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "reader/tile_reader.h"
+#include "shell/home_record.h"
+#include "shell/home_watch.h"
+#include "shell/process_state.h"
+#include "solver/burst.h"
+
+namespace morvish {
+
+// A new Home, right after its first tick (or at once when it did not arm a new
+// burst): replaces the record with this Home's press, window, first read and
+// first burst so far, and its answer when it already has one.
+void recordHomePress(ProcessState& state, BoardRead read, const BurstOutcome* firstTick);
+
+// A later tick of the recorded Home's burst: its end, once it ends.
+void recordBurstTick(ProcessState& state, const BurstOutcome& outcome);
+
+// The watch starts a further burst of the recorded Home from its last read.
+void recordBurstStart(ProcessState& state);
+
+// Before the recorded Home's first watching read: the first capture is moved
+// out of the reader, so that the reader's screen image is from then on the last.
+void keepFirstCapture(ProcessState& state);
+
+// A watching read and what it found.
+void recordWatchRead(ProcessState& state, WatchRead read);
+void recordWatchEnd(ProcessState& state, WatchEnd end);
+
+// What the label says at the recorded Home's end.
+void recordHomeAnswer(ProcessState& state, const std::u16string& answer);
+
+// Milliseconds from the recorded press to now.
+std::uint32_t msSincePress(ProcessState& state);
+
+// The window a Home chose, as the system describes it now.
+RecordedWindow describeWindow(Platform& platform, WindowHandle window);
+
+}  // namespace morvish
