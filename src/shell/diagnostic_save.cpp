@@ -4,6 +4,7 @@
 
 #include "platform/win32_values.h"
 #include "shell/home_answer.h"
+#include "shell/home_recorder.h"
 #include "shell/tray_icon.h"
 #include "shell/utf16.h"
 
@@ -98,6 +99,7 @@ void tell(ProcessState& state, const std::u16string& label, const std::u16string
 
 SaveOutcome save(ProcessState& state) {
     Platform& platform = state.platform;
+    lookUpGameProgram(state);
     const SystemFacts facts = gatherSystemFacts(platform);
     const std::vector<ReportFile> files = reportFiles(state, facts);
     SystemTime now;

@@ -107,6 +107,9 @@ struct HomeRecord {
     // Where this Home's pairs start in the solver's click log: a Home that joins
     // a running burst leaves the pairs clicked before it out.
     std::int32_t logStart = 0;
+    // The game's process, whose program name is looked up once the Home has
+    // answered: a process snapshot takes too long to stand between two ticks.
+    std::uint32_t processId = 0;
     std::vector<RecordedRead> reads;    // the first read, then the watch's
     std::vector<RecordedBurst> bursts;  // in order
     WatchEnd watchEnd = WatchEnd::NotWatched;

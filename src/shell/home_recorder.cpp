@@ -35,10 +35,8 @@ std::string classNameOf(Platform& platform, WindowHandle window) {
                       std::string_view(buffer, static_cast<std::size_t>(std::clamp(length, 0, kClassNameLength - 1))));
 }
 
-// The file name of the window's process's program (never its folder).
-std::string executableOf(Platform& platform, WindowHandle window) {
-    std::uint32_t processId = 0;
-    platform.getWindowThreadProcessId(window, &processId);
+// The file name of the process's program (never its folder).
+std::string executableOf(Platform& platform, std::uint32_t processId) {
     if (processId == 0) return {};
     std::vector<ProcessInfo> processes;
     listProcesses(platform, processes);
@@ -102,7 +100,6 @@ RecordedWindow describeWindow(Platform& platform, WindowHandle window) {
     described.handle = window;
     described.title = titleOf(platform, window);
     described.className = classNameOf(platform, window);
-    described.executable = executableOf(platform, window);
     platform.getWindowRect(window, described.windowRect);
     platform.getClientRect(window, described.clientRect);
     platform.clientToScreen(window, described.clientOrigin);
@@ -136,6 +133,8 @@ void recordHomePress(ProcessState& state, BoardRead read, const BurstOutcome* fi
     const WindowHandle game = state.solver.targetWindow;
     record.gameFound = game != kNoWindow;
     record.window = record.gameFound ? describeWindow(platform, game) : RecordedWindow{};
+    record.processId = 0;
+    if (record.gameFound) platform.getWindowThreadProcessId(game, &record.processId);
     record.emptyTemplate = state.reader.emptyTemplate;
     record.reads.push_back(readNow(state, read == BoardRead::Board ? ReadOutcome::Board : ReadOutcome::NoBoard));
     // The first tick has emptied the pairs it clicked: the read's cells get their kinds back from the log.
@@ -198,6 +197,13 @@ void recordHomeAnswer(ProcessState& state, const std::u16string& answer) {
     if (!record.present) return;
     record.answer = answer;
     record.answerMs = msSincePress(state);
+    lookUpGameProgram(state);
+}
+
+void lookUpGameProgram(ProcessState& state) {
+    HomeRecord& record = state.record;
+    if (!record.present || record.processId == 0 || !record.window.executable.empty()) return;
+    record.window.executable = executableOf(state.platform, record.processId);
 }
 
 }  // namespace morvish

@@ -37,10 +37,14 @@ void recordWatchEnd(ProcessState& state, WatchEnd end);
 // What the label says at the recorded Home's end.
 void recordHomeAnswer(ProcessState& state, const std::u16string& answer);
 
+// The game's program name, once the Home no longer clicks (or when the record
+// is saved before it has answered).
+void lookUpGameProgram(ProcessState& state);
+
 // Milliseconds from the recorded press to now.
 std::uint32_t msSincePress(ProcessState& state);
 
-// The window a Home chose, as the system describes it now.
+// The window a Home chose, as the system describes it now (its program's name apart).
 RecordedWindow describeWindow(Platform& platform, WindowHandle window);
 
 }  // namespace morvish

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fake/fake_code_page.h"
 #include "fake/fake_game.h"
 #include "platform/win32_values.h"
 #include "reader/capture.h"
@@ -110,6 +111,14 @@ void expectPartitionOf(const RecordedCells& cells, const Grid& grid) {
 TEST_F(HomeRecordTest, AHomeThatClearsInOneBurst) {
     fake::FakeGame& theGame = addGame(pairsInRows(30));
     const Grid before = theGame.grid();
+    // A program and a class named in GBK, as Windows gives them to the ANSI calls.
+    platform.window(theGame.window()).processId = 4242;
+    platform.window(theGame.window()).className = fake::toAnsi(u"游戏窗口", "CP936");
+    ProcessEntry process;
+    process.processId = 4242;
+    const std::string exe = fake::toAnsi(u"连连看.exe", "CP936");
+    exe.copy(process.exeFile, sizeof process.exeFile - 1);
+    platform.processes.push_back(process);
     platform.tickCount = 5000;
     pressHome();
     runHomeToItsEnd();
@@ -119,6 +128,8 @@ TEST_F(HomeRecordTest, AHomeThatClearsInOneBurst) {
     EXPECT_TRUE(record.gameFound);
     EXPECT_EQ(record.window.handle, theGame.window());
     EXPECT_EQ(record.window.title, "连连看角色");
+    EXPECT_EQ(record.window.className, "游戏窗口");
+    EXPECT_EQ(record.window.executable, "连连看.exe");
     EXPECT_EQ(record.window.clientOrigin.x, 100);
     EXPECT_EQ(record.window.clientOrigin.y, 50);
     EXPECT_EQ(record.window.windowRect.right - record.window.windowRect.left, 800);
