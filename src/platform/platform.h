@@ -297,6 +297,8 @@ public:
     // GetModuleFileNameW(the program's own module, buffer, size).
     virtual std::uint32_t getModuleFileNameW(char16_t* buffer, std::uint32_t size) = 0;
     virtual std::uint32_t getTempPathW(std::uint32_t size, char16_t* buffer) = 0;
+    // GetSystemDirectoryA: where a system library is loaded from by its full path.
+    virtual std::uint32_t getSystemDirectoryA(char* buffer, std::uint32_t size) = 0;
     // CreateDirectoryW(path, no security attributes).
     virtual bool createDirectoryW(const char16_t* path) = 0;
     // CreateFileW(path, access, shareMode, no security attributes, creationDisposition, flagsAndAttributes,

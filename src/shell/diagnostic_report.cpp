@@ -15,7 +15,7 @@ namespace {
 // For the player, who opens the file before sending it. The parser skips
 // everything before the first "report:" line.
 constexpr const char* kPlayerNote[] = {
-    "本程序诊断报告",
+    "Morvish 诊断报告",
     "这份报告记下了最近一次按 Home 键时本程序看到了什么、做了什么，用来帮我们找出哪里出了错。",
     "文件夹里的图片只是本程序截下的游戏窗口那一块矩形的画面；当时若有别的窗口盖在游戏上，被系统画进了这块矩形（Windows XP 就会这样），那个窗口也会在图片里。",
     "下面的文字只有游戏窗口的标题和程序名、Windows 的版本和显示设置，电脑上别的东西一概没有。",

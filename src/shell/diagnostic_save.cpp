@@ -19,6 +19,7 @@ namespace {
 constexpr std::uint32_t kPathLength = 32768;  // the longest path the wide calls take
 constexpr int kFolderAttempts = 99;
 constexpr std::uint32_t kMessageLength = 512;
+constexpr std::uint32_t kSystemFolderLength = 260;  // MAX_PATH
 
 std::u16string twoDigits(int value) {
     return std::u16string{static_cast<char16_t>(u'0' + value / 10 % 10), static_cast<char16_t>(u'0' + value % 10)};
@@ -116,6 +117,24 @@ SaveOutcome save(ProcessState& state) {
     return outcome;
 }
 
+// 1 on, 0 off, -1 where the system has no desktop composition (XP). The
+// library comes from the system folder by its full path: a bare name would
+// also find a copy planted beside the program.
+std::int32_t desktopComposition(Platform& platform) {
+    char folder[kSystemFolderLength] = {};
+    const std::uint32_t length = platform.getSystemDirectoryA(folder, kSystemFolderLength);
+    if (length == 0 || length >= kSystemFolderLength) return -1;
+    const std::string path = std::string(folder, length) + "\\dwmapi.dll";
+    const Handle dwmapi = platform.loadLibraryA(path.c_str());
+    if (dwmapi == 0) return -1;
+    std::int32_t composition = -1;
+    bool enabled = false;
+    const ProcAddress isEnabled = platform.getProcAddress(dwmapi, "DwmIsCompositionEnabled");
+    if (isEnabled != 0 && platform.dwmIsCompositionEnabled(isEnabled, enabled) >= 0) composition = enabled ? 1 : 0;
+    platform.freeLibrary(dwmapi);
+    return composition;
+}
+
 }  // namespace
 
 std::u16string reportFolderName(const SystemTime& time, int attempt) {
@@ -152,13 +171,7 @@ SystemFacts gatherSystemFacts(Platform& platform) {
     const ProcAddress getDpiForSystem = user32 != 0 ? platform.getProcAddress(user32, "GetDpiForSystem") : 0;
     if (getDpiForSystem != 0) facts.systemDpi = static_cast<std::int32_t>(platform.getDpiForSystem(getDpiForSystem));
 
-    // Only where the process already has the library: loading one by name could pick up a planted copy.
-    const Handle dwmapi = platform.getModuleHandleW(u"dwmapi.dll");
-    const ProcAddress isComposition = dwmapi != 0 ? platform.getProcAddress(dwmapi, "DwmIsCompositionEnabled") : 0;
-    bool composed = false;
-    if (isComposition != 0 && platform.dwmIsCompositionEnabled(isComposition, composed) >= 0) {
-        facts.composition = composed ? 1 : 0;
-    }
+    facts.composition = desktopComposition(platform);
 
     facts.captionHeight = platform.getSystemMetrics(win32::SM_CYCAPTION);
     facts.borderWidth = platform.getSystemMetrics(win32::SM_CXBORDER);

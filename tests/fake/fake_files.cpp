@@ -58,6 +58,14 @@ std::uint32_t FakePlatform::getTempPathW(std::uint32_t size, char16_t* buffer) {
     return static_cast<std::uint32_t>(tempPathW.size());
 }
 
+std::uint32_t FakePlatform::getSystemDirectoryA(char* buffer, std::uint32_t size) {
+    shellCall("GetSystemDirectoryA", {asArg(size)});
+    if (buffer == nullptr || size <= systemDirectory.size()) return static_cast<std::uint32_t>(systemDirectory.size() + 1);
+    systemDirectory.copy(buffer, systemDirectory.size());
+    buffer[systemDirectory.size()] = '\0';
+    return static_cast<std::uint32_t>(systemDirectory.size());
+}
+
 bool FakePlatform::createDirectoryW(const char16_t* path) {
     shellCall("CreateDirectoryW", {}, utf8Of(path));
     if (path == nullptr) return failWith(win32::ERROR_PATH_NOT_FOUND);

@@ -423,10 +423,13 @@ public:
 
     // --- what happened
     std::vector<ShellExecution> shellExecutions;
+    // GetSystemDirectoryA; LoadLibraryA of a file in it loads the system module of that name.
+    std::string systemDirectory = "C:\\WINDOWS\\system32";
     std::size_t openFileHandles() const;
 
     std::uint32_t getModuleFileNameW(char16_t* buffer, std::uint32_t size) override;
     std::uint32_t getTempPathW(std::uint32_t size, char16_t* buffer) override;
+    std::uint32_t getSystemDirectoryA(char* buffer, std::uint32_t size) override;
     bool createDirectoryW(const char16_t* path) override;
     Handle createFileW(const char16_t* path, std::uint32_t access, std::uint32_t shareMode,
                        std::uint32_t creationDisposition, std::uint32_t flagsAndAttributes) override;

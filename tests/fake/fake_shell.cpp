@@ -357,8 +357,11 @@ void FakePlatform::oleUninitialize() {
 Handle FakePlatform::loadLibraryA(const char* fileName) {
     shellCall("LoadLibraryA", {}, textOf(fileName));
     if (fileName == nullptr) return 0;
-    // A module of the system has one handle, whoever asks for it and however.
-    if (const Handle system = systemModuleHandle(fileName)) {
+    // A module of the system has one handle, whoever asks for it and however, by name or from the system folder.
+    std::string name = fileName;
+    const std::string inSystemFolder = systemDirectory + "\\";
+    if (name.compare(0, inSystemFolder.size(), inSystemFolder) == 0) name.erase(0, inSystemFolder.size());
+    if (const Handle system = systemModuleHandle(name)) {
         loadedLibraries[system] = fileName;
         return system;
     }

@@ -78,6 +78,7 @@ KERNEL32.dll GetModuleHandleW
 KERNEL32.dll GetProcAddress
 KERNEL32.dll GetStartupInfoA
 KERNEL32.dll GetSystemTimeAsFileTime
+KERNEL32.dll GetSystemDirectoryA
 KERNEL32.dll GetTempPathW
 KERNEL32.dll GetTickCount
 KERNEL32.dll InitializeCriticalSection
@@ -330,6 +331,7 @@ KERNEL32.dll GetModuleHandleW
 KERNEL32.dll GetProcAddress
 KERNEL32.dll GetStartupInfoA
 KERNEL32.dll GetSystemTimeAsFileTime
+KERNEL32.dll GetSystemDirectoryA
 KERNEL32.dll GetTempPathW
 KERNEL32.dll GetTickCount
 KERNEL32.dll InitializeCriticalSection

@@ -194,6 +194,22 @@ TEST_F(DiagnosticSaveTest, CtrlSInTheMainWindowSaves) {
     EXPECT_NE(file(kBeside, kReportFileName), nullptr);
 }
 
+TEST_F(DiagnosticSaveTest, CompositionIsAskedOfTheSystemFoldersLibraryWhereThereIsOne) {
+    platform.systemModules["dwmapi.dll"] = {"DwmIsCompositionEnabled"};
+    platform.compositionEnabled = true;
+    platform.calls.clear();
+    EXPECT_EQ(gatherSystemFacts(platform).composition, 1);
+    platform.compositionEnabled = false;
+    EXPECT_EQ(gatherSystemFacts(platform).composition, 0);
+    for (const auto& call : platform.calls) {
+        if (call.name == "LoadLibraryA") EXPECT_EQ(call.text, "C:\\WINDOWS\\system32\\dwmapi.dll");
+    }
+    for (const auto& [handle, name] : platform.loadedLibraries) EXPECT_EQ(name.find("dwmapi"), std::string::npos) << "freed";
+
+    platform.systemModules.erase("dwmapi.dll");  // Windows XP
+    EXPECT_EQ(gatherSystemFacts(platform).composition, -1);
+}
+
 TEST(ReportFolderName, DateTimeAndSuffix) {
     const SystemTime time{2026, 1, 2, 9, 8, 7, 6, 5};
     EXPECT_EQ(reportFolderName(time, 1), u"Morvish诊断-20260109-080706");

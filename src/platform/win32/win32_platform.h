@@ -116,6 +116,7 @@ public:
     // ===== files and the file manager (win32_platform_files.cpp) =====
     std::uint32_t getModuleFileNameW(char16_t* buffer, std::uint32_t size) override;
     std::uint32_t getTempPathW(std::uint32_t size, char16_t* buffer) override;
+    std::uint32_t getSystemDirectoryA(char* buffer, std::uint32_t size) override;
     bool createDirectoryW(const char16_t* path) override;
     Handle createFileW(const char16_t* path, std::uint32_t access, std::uint32_t shareMode, std::uint32_t creationDisposition, std::uint32_t flagsAndAttributes) override;
     bool writeFile(Handle file, const std::uint8_t* data, std::uint32_t size, std::uint32_t& written) override;

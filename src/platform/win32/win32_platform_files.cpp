@@ -39,6 +39,10 @@ std::uint32_t Win32Platform::getTempPathW(std::uint32_t size, char16_t* buffer) 
     return ::GetTempPathW(size, wide(buffer));
 }
 
+std::uint32_t Win32Platform::getSystemDirectoryA(char* buffer, std::uint32_t size) {
+    return ::GetSystemDirectoryA(buffer, size);
+}
+
 bool Win32Platform::createDirectoryW(const char16_t* path) { return ::CreateDirectoryW(wide(path), nullptr) != 0; }
 
 Handle Win32Platform::createFileW(const char16_t* path, std::uint32_t access, std::uint32_t shareMode,
