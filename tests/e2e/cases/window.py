@@ -11,8 +11,9 @@ from .solving import SEEDS, check_game_cleared
 
 WM_SYSCOMMAND, SC_CLOSE = 0x0112, 0xF060
 CLOSE_BOX = 16  # Wine's caption buttons under its default metrics, 3 px in from the frame's corner
-MENU_ROWS = {"显示": 0.22, "退出": 0.78}  # heights within the menu: the first and the last item
-MENU_KEYS = {"显示": ["Down", "Return"], "退出": ["Down", "Down", "Return"]}  # Down skips the separator
+# Heights within the menu of its first and last items: 显示, 保存诊断信息, a separator, 退出.
+MENU_ROWS = {"显示": 0.17, "退出": 0.84}
+MENU_KEYS = {"显示": ["Down", "Return"], "退出": ["Down", "Down", "Down", "Return"]}  # Down skips the separator
 
 
 def wait_hidden(session, morvish, how):
@@ -70,8 +71,7 @@ def menu_windows(session):
 
 def tray_menu(session, morvish, item):
     """Clicks the icon in the notification area, then picks the item in the menu that opens: on
-    a desktop with the mouse (its two items are the menu's top and bottom rows, a separator
-    between them), on a bare screen with the keyboard."""
+    a desktop with the mouse (the menu's top or bottom row), on a bare screen with the keyboard."""
     x, y, width, height = wait_until(session.tray.icons, 30, "Morvish's icon in the notification area")[0]
     session.x.click_at(x + width // 2, y + height // 2)
     menu = wait_until(lambda: menu_windows(session), 10, "the notification-area menu", interval=0.1)[0]

@@ -5,6 +5,7 @@ MORVISH_E2E_BUILD       which build to test: win64 (default) or win32, the shipp
 MORVISH_E2E_DIST        the program to test (default: <root>/dist/<build>)
 MORVISH_E2E_TOOLS       PracticeGame.exe and e2e_probe.exe (default: <root>/build/win64-tools)
 MORVISH_E2E_PREDICT     the native predict_clicks tool
+MORVISH_E2E_REPLAY      the native morvish-replay tool (reads a saved diagnostic report back)
 MORVISH_E2E_DISPLAYS    X display numbers to try for Xvfb, e.g. "61-69"
 MORVISH_E2E_DISPLAY     use this existing display instead of starting Xvfb (e.g. ":0")
 MORVISH_E2E_TMP         prefix of temporary directories (default: /tmp/morvish-e2e-)
@@ -31,6 +32,7 @@ DIST = Path(os.environ.get("MORVISH_E2E_DIST", ROOT / "dist" / BUILD))
 # The game and the probe stay 64-bit for both builds: they are fixtures, not what is tested.
 TOOLS = Path(os.environ.get("MORVISH_E2E_TOOLS", ROOT / "build" / "win64-tools"))
 PREDICT = os.environ.get("MORVISH_E2E_PREDICT", "")
+REPLAY = os.environ.get("MORVISH_E2E_REPLAY", "")
 TMP_PREFIX = os.environ.get("MORVISH_E2E_TMP", "/tmp/morvish-e2e-")
 EXISTING_DISPLAY = os.environ.get("MORVISH_E2E_DISPLAY", "")
 KEEP_TEMP = os.environ.get("MORVISH_E2E_KEEP", "0") == "1"

@@ -95,6 +95,14 @@ class X:
         fields = dict(line.split("=", 1) for line in self.xdotool("getwindowgeometry", "--shell", window).split())
         return int(fields["X"]), int(fields["Y"]), int(fields["WIDTH"]), int(fields["HEIGHT"])
 
+    def placement(self, window):
+        """(x, y, width, height) of a window on the screen, from xwininfo (xdotool's geometry
+        counts a nested window's offset twice, as for the windows inside Wine's desktop)."""
+        out = self._run(["xwininfo", "-id", str(window)]).stdout.decode()
+        fields = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
+        names = ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")
+        return tuple(int(fields[name]) for name in names)
+
     def focused(self):
         return int(self.xdotool("getwindowfocus", check=False) or 0)
 
