@@ -22,6 +22,7 @@
 #include "shell/utf16.h"
 #include "shell/window_events.h"
 #include "support/home_timers.h"
+#include "support/twin_boards.h"
 
 namespace morvish {
 namespace {
@@ -29,18 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using practice::Grid;
 
-Grid pairsInRows(int pairs) {
-    Grid grid;
-    int placed = 0;
-    for (int row = 2; row <= practice::kRows && placed < pairs; row += 2) {
-        for (int column = 1; column + 1 <= practice::kColumns && placed < pairs; column += 3) {
-            grid.set({column, row}, placed + 1);
-            grid.set({column + 1, row}, placed + 1);
-            ++placed;
-        }
-    }
-    return grid;
-}
+using synthetic::pairsInRows;
 
 class ReplayTest : public shell_test::ShellTest {
 public:

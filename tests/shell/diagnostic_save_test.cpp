@@ -19,6 +19,7 @@
 #include "shell/window_events.h"
 #include "shell_test_support.h"
 #include "support/home_timers.h"
+#include "support/twin_boards.h"
 
 namespace morvish {
 namespace {
@@ -29,18 +30,7 @@ constexpr std::uint32_t kSaveCommand = 20001;
 const std::u16string kBeside = u"C:\\Games\\Morvish\\Morvish诊断-20240501-134507";
 const std::u16string kInTemp = u"C:\\Temp\\Morvish诊断-20240501-134507";
 
-Grid pairsInRows(int pairs) {
-    Grid grid;
-    int placed = 0;
-    for (int row = 2; row <= practice::kRows && placed < pairs; row += 2) {
-        for (int column = 1; column + 1 <= practice::kColumns && placed < pairs; column += 3) {
-            grid.set({column, row}, placed + 1);
-            grid.set({column + 1, row}, placed + 1);
-            ++placed;
-        }
-    }
-    return grid;
-}
+using synthetic::pairsInRows;
 
 class DiagnosticSaveTest : public shell_test::ShellTest {
 public:

@@ -25,6 +25,7 @@
 #include "shell_test_support.h"
 #include "support/burst_clicks.h"
 #include "support/home_timers.h"
+#include "support/twin_boards.h"
 
 namespace morvish {
 namespace {
@@ -34,18 +35,7 @@ using practice::Grid;
 constexpr std::int32_t kHome = 33001;
 constexpr int kStepLimit = 2000;
 
-Grid pairsInRows(int pairs) {
-    Grid grid;
-    int placed = 0;
-    for (int row = 2; row <= practice::kRows && placed < pairs; row += 2) {
-        for (int column = 1; column + 1 <= practice::kColumns && placed < pairs; column += 3) {
-            grid.set({column, row}, placed + 1);
-            grid.set({column + 1, row}, placed + 1);
-            ++placed;
-        }
-    }
-    return grid;
-}
+using synthetic::pairsInRows;
 
 class HomeRecordTest : public shell_test::ShellTest {
 public:

@@ -21,6 +21,7 @@
 #include "shell_test_support.h"
 #include "support/burst_clicks.h"
 #include "support/home_timers.h"
+#include "support/twin_boards.h"
 #include "solver/burst.h"
 
 namespace morvish {
@@ -32,19 +33,7 @@ using practice::Grid;
 constexpr std::int32_t kHome = 33001;
 constexpr int kStepLimit = 2000;
 
-// Pairs of a kind side by side along rows 2, 4, 6, ...: every pair links at once.
-Grid pairsInRows(int pairs) {
-    Grid grid;
-    int placed = 0;
-    for (int row = 2; row <= practice::kRows && placed < pairs; row += 2) {
-        for (int column = 1; column + 1 <= practice::kColumns && placed < pairs; column += 3) {
-            grid.set({column, row}, placed + 1);
-            grid.set({column + 1, row}, placed + 1);
-            ++placed;
-        }
-    }
-    return grid;
-}
+using synthetic::pairsInRows;
 
 // Two crossed pairs in the corner, which no path links (each needs four
 // segments, or is shut in), besides `pairs` free pairs: a burst always leaves 4 tiles.
