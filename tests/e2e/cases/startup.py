@@ -15,9 +15,11 @@ def missing_skin_engine(session):
     def the_box():
         if not morvish.alive():
             raise E2EFailure(f"Morvish ended with {morvish.popen.returncode} before any box")
-        return session.probe.dialog(config.MORVISH_EXE)
+        box = session.probe.dialog(config.MORVISH_EXE)
+        # The box can be found between its creation and the setting of its caption and text.
+        return box if box and box["window"]["title"] and any(s["text"] for s in box["statics"]) else None
 
-    box = wait_until(the_box, 60, "Morvish's error box", interval=0.2)
+    box = wait_until(the_box, 60, "Morvish's error box with its caption and text", interval=0.2)
     texts = [s["text"] for s in box["statics"] if s["text"]]
     check(texts == [config.MISSING_SKIN_MESSAGE], f"the box says {texts!r}")
     check(box["window"]["title"] == "错误", f"the box is titled {box['window']['title']!r}")

@@ -138,6 +138,14 @@ class Session:
         self.processes.append(process)
         return process
 
+    def log_tail(self, log_name, lines=12):
+        """The end of a program's output (Wine's own complaints land there), for a failure's message."""
+        try:
+            text = (self.dir / log_name).read_text(encoding="utf-8", errors="replace").strip()
+        except OSError:
+            return ""
+        return "; its output ends: " + " | ".join(text.splitlines()[-lines:]) if text else ""
+
     def keep_picture(self, name, crop=None):
         """A screenshot that the case keeps whatever its outcome: in the session's directory, and
         beside the failures' artifacts when the run has them. Returns where it is kept."""

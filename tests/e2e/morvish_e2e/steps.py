@@ -148,7 +148,8 @@ def start_morvish(session, cwd=None, program=None):
 
     def shown():
         if not process.alive():
-            raise E2EFailure(f"Morvish ended at start-up with exit code {process.popen.returncode}")
+            raise E2EFailure(f"Morvish ended at start-up with exit code {process.popen.returncode}"
+                             f"{session.log_tail('morvish.out')}")
         if session.desktop:
             return session.probe.find(exe=config.MORVISH_EXE, title_has=config.MORVISH_TITLE, visible=True)
         return (session.x.find(MORVISH_TITLE_RE, pid=process.popen.pid) or [None])[0]
