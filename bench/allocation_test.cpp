@@ -13,6 +13,7 @@
 #include "reader/tile_reader.h"
 #include "seeded_boards.h"
 #include "silent_platform.h"
+#include "solver/board_judgements.h"
 #include "solver/burst.h"
 #include "solver/link_test.h"
 #include "solver/literal_burst.h"
@@ -68,6 +69,17 @@ TEST_F(SolverAllocationTest, CanLinkAllocatesNothing) {
         }
         EXPECT_EQ(allocationCount() - before, 0u) << tiles << " tiles";
         EXPECT_GT(linked, 0);
+    }
+}
+
+TEST_F(SolverAllocationTest, BoardJudgementsAllocateNothing) {
+    // The watch asks these of every read, 10 a second.
+    for (const std::int32_t tiles : {24, kDenseTiles}) {
+        const Board board = denseBoard(4, tiles);
+        const std::uint64_t before = allocationCount();
+        const bool judged[] = {boardCleared(board), boardClean(board), hasLinkablePair(board), hasHiddenCell(board)};
+        EXPECT_EQ(allocationCount() - before, 0u) << tiles << " tiles";
+        EXPECT_TRUE(judged[2]) << "a dense board has a pair";
     }
 }
 

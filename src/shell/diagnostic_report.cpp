@@ -210,6 +210,7 @@ std::string_view reportWord(WatchEnd end) {
         case WatchEnd::NoBoard: return "no-board";
         case WatchEnd::NoGame: return "no-game";
         case WatchEnd::NewHome: return "new-home";
+        case WatchEnd::DrawingCap: return "drawing-cap";
     }
     return {};
 }

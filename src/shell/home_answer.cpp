@@ -4,6 +4,7 @@
 #include "shell/home_watch.h"
 #include "shell/tray_icon.h"
 #include "shell/utf16.h"
+#include "solver/board_judgements.h"
 
 namespace morvish {
 

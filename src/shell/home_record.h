@@ -82,11 +82,12 @@ enum class WatchEnd {
     Watching,    // still watching when the record was saved
     Cleared,     // a settled, cleared board
     Stuck,       // a settled, clean board without a pair
-    ReadCap,     // the reads without a new burst ran out
+    ReadCap,     // 3 s of a still picture without a new burst
     BurstCap,    // a settled board with a pair after the last burst allowed
     NoBoard,     // a read found no board
     NoGame,      // the game window had gone
     NewHome,     // a new Home, or the program's end, stopped it
+    DrawingCap,  // the picture still changed 30 s after the last burst's end
 };
 
 struct HomeRecord {

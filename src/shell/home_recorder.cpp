@@ -8,6 +8,7 @@
 #include "gamewin/window_finder.h"
 #include "shell/ansi_text.h"
 #include "shell/utf16.h"
+#include "solver/board_judgements.h"
 
 namespace morvish {
 

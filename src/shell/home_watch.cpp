@@ -1,17 +1,17 @@
 #include "shell/home_watch.h"
 
-#include <map>
-
 #include "gamewin/window_finder.h"
 #include "reader/tile_reader.h"
 #include "shell/home_answer.h"
 #include "shell/home_recorder.h"
+#include "solver/board_judgements.h"
 #include "solver/burst.h"
-#include "solver/pair_finder.h"
 
 namespace morvish {
 
 namespace {
+
+std::size_t slot(std::int32_t index) { return static_cast<std::size_t>(index - 1); }
 
 // `kept` takes the cell's sample (empty for none), reusing its storage.
 void keepSample(const std::optional<TileImage>& image, TileImage& kept) {
@@ -26,71 +26,73 @@ void keepSample(const std::optional<TileImage>& image, TileImage& kept) {
 // (whose storage is reused from read to read).
 void copySamples(const Board& board, std::vector<TileImage>& out) {
     out.resize(kCellCount);
-    for (std::int32_t index = 1; index <= kCellCount; ++index) {
-        keepSample(board.cell(index).image, out[static_cast<std::size_t>(index - 1)]);
-    }
+    for (std::int32_t index = 1; index <= kCellCount; ++index) keepSample(board.cell(index).image, out[slot(index)]);
 }
 
 bool sameSample(const Board& board, std::int32_t index, const std::vector<TileImage>& samples) {
     const std::optional<TileImage>& image = board.cell(index).image;
-    const TileImage& other = samples[static_cast<std::size_t>(index - 1)];
+    const TileImage& other = samples[slot(index)];
     return image ? *image == other : other.empty();
 }
 
-// Whether the board's samples equal `kept`, the last read's; then `kept` takes
-// them. Only the samples that differ are copied: a settled picture costs a
+// Whether the board's samples equal the last read's; then the watch keeps
+// them, and counts for each cell the reads in a row that showed its sample.
+// Only the samples that differ are copied: a settled picture costs a
 // comparison, no copy.
-bool keepSamples(const Board& board, std::vector<TileImage>& kept) {
-    if (kept.size() != static_cast<std::size_t>(kCellCount)) {
-        copySamples(board, kept);
+bool keepSamples(const Board& board, HomeWatch& watch) {
+    if (watch.previous.size() != static_cast<std::size_t>(kCellCount)) {
+        copySamples(board, watch.previous);
+        watch.heldReads.fill(1);
         return false;
     }
     bool same = true;
     for (std::int32_t index = 1; index <= kCellCount; ++index) {
-        if (sameSample(board, index, kept)) continue;
+        if (sameSample(board, index, watch.previous)) {
+            watch.heldReads[slot(index)] += 1;
+            continue;
+        }
         same = false;
-        keepSample(board.cell(index).image, kept[static_cast<std::size_t>(index - 1)]);
+        watch.heldReads[slot(index)] = 1;
+        keepSample(board.cell(index).image, watch.previous[slot(index)]);
     }
     return same;
 }
 
-// Whether the game has taken the burst's clicks: some clicked cell shows
-// something else than when the burst read it. A change elsewhere (a combo text
-// going, sparkles) says nothing about the clicks.
-bool clickedCellChanged(const Board& board, const HomeWatch& watch) {
+// A cell once read empty stays empty for this Home: what the game draws over
+// it (a lightning, a puff, a combo text) is no tile, and no path stops there.
+void readEmptiedCellsAsEmpty(Board& board, HomeWatch& watch) {
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        Cell& cell = board.cell(index);
+        if (cell.typeId == 0) {
+            watch.emptied[slot(index)] = true;
+        } else if (watch.emptied[slot(index)]) {
+            cell.typeId = 0;
+        }
+    }
+}
+
+// A clicked cell that still shows what the burst read: the game has not shown that click yet.
+bool stale(const Board& board, const HomeWatch& watch, std::int32_t index) {
+    return sameSample(board, index, watch.burstStart);
+}
+
+// Whether every cell can be played as read: none stale, and every cell whose
+// picture changed after the burst read it either empty or held still longer
+// than a drawing does. Notes on the way whether the game has shown a click.
+bool cellsTrusted(const Board& board, HomeWatch& watch) {
+    bool trusted = true;
     for (std::int32_t index : watch.clickedCells) {
-        if (!sameSample(board, index, watch.burstStart)) return true;
+        if (board.cell(index).typeId != 0 && stale(board, watch, index)) {
+            trusted = false;
+        } else {
+            watch.clicksTaken = true;
+        }
     }
-    return false;
-}
-
-bool hasHiddenCell(const Board& board) {
     for (std::int32_t index = 1; index <= kCellCount; ++index) {
-        if (board.cell(index).typeId == kHiddenCell) return true;
+        if (board.cell(index).typeId == 0 || sameSample(board, index, watch.burstStart)) continue;
+        if (watch.heldReads[slot(index)] < kHeldReadsToTrust) trusted = false;
     }
-    return false;
-}
-
-// A board is dealt in pairs: a kind seen an odd number of times is a picture
-// the game has drawn over (a selected tile, a sparkle, a combo text, a cover).
-bool everyKindEven(const Board& board) {
-    std::map<std::int32_t, std::int32_t> counts;
-    for (std::int32_t index = 1; index <= kCellCount; ++index) {
-        const std::int32_t type = board.cell(index).typeId;
-        if (type > 0) counts[type] += 1;
-    }
-    for (const auto& [type, count] : counts) {
-        if (count % 2 != 0) return false;
-    }
-    return true;
-}
-
-bool clean(const Board& board) { return !hasHiddenCell(board) && everyKindEven(board); }
-
-bool hasLinkablePair(const Board& board) {
-    CellPos first{};
-    CellPos second{};
-    return PairFinder(board).findPair(first, second);
+    return trusted;
 }
 
 void killWatchTimer(ProcessState& state) {
@@ -135,18 +137,21 @@ void startNextBurst(ProcessState& state) {
 
 }  // namespace
 
-bool boardCleared(const Board& board) { return tilesLeft(board) == 0 && !hasHiddenCell(board); }
-
 void noteHomeBurstStarted(ProcessState& state) {
     HomeWatch& watch = state.watch;
-    if (watch.bursts == 0) watch.bursts = 1;
+    if (watch.bursts == 0) {
+        watch.bursts = 1;
+        watch.emptied.fill(false);
+    }
     watch.burstTiles.clear();
     watch.clickedCells.clear();
     if (!state.solver.board) return;
     const Board& board = *state.solver.board;
     copySamples(board, watch.burstStart);
     for (std::int32_t index = 1; index <= kCellCount; ++index) {
-        if (board.cell(index).typeId > 0) watch.burstTiles.push_back(index);
+        const std::int32_t type = board.cell(index).typeId;
+        if (type > 0) watch.burstTiles.push_back(index);
+        if (type == 0) watch.emptied[slot(index)] = true;
     }
 }
 
@@ -159,6 +164,7 @@ void startWatch(ProcessState& state) {
     }
     watch.previous.clear();
     watch.reads = 0;
+    watch.stillReads = 0;
     watch.clicksTaken = false;
     recordWatchEnd(state, WatchEnd::Watching);
     if (watch.watching) return;
@@ -181,12 +187,13 @@ WatchRead readWhileWatching(ProcessState& state) {
     if (readBoard(platform, state.reader, state.solver, game) == BoardRead::NoBoard) return WatchRead::NoBoard;
     watch.reads += 1;
 
-    const Board& board = *state.solver.board;
-    const bool asBefore = keepSamples(board, watch.previous);
-    if (clickedCellChanged(board, watch)) watch.clicksTaken = true;
-    // A picture the game has not yet repainted after the burst's clicks is never played again.
-    const bool settled = asBefore && (watch.clickedCells.empty() || watch.clicksTaken);
-    return settled ? WatchRead::Settled : WatchRead::Moving;
+    Board& board = *state.solver.board;
+    readEmptiedCellsAsEmpty(board, watch);
+    const bool asBefore = keepSamples(board, watch);
+    // The first read after a burst has nothing to compare with: it starts the still count.
+    watch.stillReads = asBefore || watch.reads == 1 ? watch.stillReads + 1 : 0;
+    const bool trusted = cellsTrusted(board, watch);
+    return asBefore && trusted ? WatchRead::Settled : WatchRead::Moving;
 }
 
 void onWatchTick(ProcessState& state) {
@@ -204,10 +211,11 @@ void onWatchTick(ProcessState& state) {
             if (watch.bursts < kBurstsPerHome) return startNextBurst(state);
             return endHome(state, answerFromLastRead(state), WatchEnd::BurstCap);
         }
-        if (clean(board)) return endHome(state, stuckText(tilesLeft(board)), WatchEnd::Stuck);
-        // Not clean: a sparkle or a combo text passes; watch on.
+        if (boardClean(board)) return endHome(state, stuckText(tilesLeft(board)), WatchEnd::Stuck);
+        // Not clean: a drawing or a combo text over tiles passes; watch on.
     }
-    if (watch.reads >= kWatchReadsPerBurst) endHome(state, answerFromLastRead(state), WatchEnd::ReadCap);
+    if (watch.stillReads >= kStillReadsCap) return endHome(state, answerFromLastRead(state), WatchEnd::ReadCap);
+    if (watch.reads >= kReadsAfterBurstCap) endHome(state, answerFromLastRead(state), WatchEnd::DrawingCap);
 }
 
 }  // namespace morvish

@@ -2,6 +2,7 @@
 // and every handler receives.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,11 +63,17 @@ struct HomeWatch {
     bool watching = false;                  // the watch timer runs
     std::int32_t bursts = 0;                // bursts of the current Home so far
     std::int32_t reads = 0;                 // watching reads since the last burst ended
+    std::int32_t stillReads = 0;            // watching reads since the picture last changed
     std::vector<std::int32_t> burstTiles;   // flat indices of the tiles the last burst started with
     std::vector<std::int32_t> clickedCells; // flat indices of the cells the last burst clicked
     bool clicksTaken = false;               // some watching read showed a clicked cell changed
     std::vector<TileImage> burstStart;      // the samples the last burst started from
     std::vector<TileImage> previous;        // the samples of the last watching read; empty: none yet
+    // By flat index - 1: the cell was read empty during this Home (the game
+    // never puts a tile back into an emptied cell).
+    std::array<bool, kCellCount> emptied{};
+    // By flat index - 1: the reads in a row that showed the cell's sample as it is now.
+    std::array<std::int32_t, kCellCount> heldReads{};
 };
 
 // SkinH_EL.dll and its entry, bound by name on first use.

@@ -178,7 +178,7 @@ TEST_F(HomeWatchTest, AReallyStuckBoardSaysItsTilesAndClicksNoMore) {
     EXPECT_EQ(label(), "还剩4张牌连不上");
     EXPECT_EQ(clicks(), firstBurstClicks);
     EXPECT_EQ(theGame.grid().tileCount(), 4);
-    EXPECT_LT(reads, kWatchReadsPerBurst) << "settled once the game's sparkles and combo text had gone";
+    EXPECT_LT(reads, kStillReadsCap) << "settled once the game's sparkles and combo text had gone";
 }
 
 TEST_F(HomeWatchTest, AGameThatTakesNoClickIsNotRespondingAfterThirtyReads) {
@@ -189,7 +189,7 @@ TEST_F(HomeWatchTest, AGameThatTakesNoClickIsNotRespondingAfterThirtyReads) {
     runHomeToItsEnd();
     EXPECT_EQ(label(), "游戏没有响应，请稍后再按Home");
     EXPECT_EQ(clicks(), firstBurstClicks) << "the picture never changed: nothing is played again";
-    EXPECT_EQ(reads, kWatchReadsPerBurst);
+    EXPECT_EQ(reads, kStillReadsCap);
 }
 
 TEST_F(HomeWatchTest, ACoverForTheWholeWatchIsNotVisibleAndItsCellsAreNeverClicked) {
@@ -201,21 +201,26 @@ TEST_F(HomeWatchTest, ACoverForTheWholeWatchIsNotVisibleAndItsCellsAreNeverClick
     pressHome();
     runHomeToItsEnd();
     EXPECT_EQ(label(), "看不到牌面，请让游戏窗口完整显示");
-    EXPECT_EQ(reads, kWatchReadsPerBurst);
+    EXPECT_EQ(state.record.watchEnd, WatchEnd::ReadCap);
+    EXPECT_EQ(state.watch.stillReads, kStillReadsCap) << "3 s after the removals' drawings ended";
     for (const CellPos& cell : theGame.takenClicks()) {
         EXPECT_FALSE(cell.row >= 4 && cell.row <= 5 && cell.column <= 10) << cell.column << "," << cell.row;
     }
 }
 
-TEST_F(HomeWatchTest, AHomeEndsAfterEightBursts) {
-    fake::FakeGame& theGame = addGame(crossedCornerAnd(30));
-    theGame.takeAtMostPerAdvance(2);  // one pair a read: the rest of each burst's clicks are lost
-    theGame.showEffects(false);       // so that the last read shows the board alone
+TEST_F(HomeWatchTest, AHomeAtItsLastBurstAnswersInsteadOfPlayingOn) {
+    fake::FakeGame& theGame = addGame(pairsInRows(30));
+    theGame.showEffects(false);    // so that the last read shows the board alone
+    theGame.playerClicks({4, 2});  // the first burst leaves a pair that a second one would play
     pressHome();
+    ASSERT_TRUE(watching());
+    state.watch.bursts = kBurstsPerHome;  // as if this had been the Home's eighth burst
+    const std::size_t firstBurstClicks = clicks();
     runHomeToItsEnd();
-    EXPECT_EQ(state.watch.bursts, kBurstsPerHome);
-    EXPECT_GT(theGame.grid().tileCount(), 0);
-    EXPECT_EQ(label(), "还剩" + std::to_string(theGame.grid().tileCount()) + "张牌连不上");
+    EXPECT_EQ(state.record.watchEnd, WatchEnd::BurstCap);
+    EXPECT_EQ(clicks(), firstBurstClicks);
+    EXPECT_EQ(theGame.grid().tileCount(), 2);
+    EXPECT_EQ(label(), "还剩2张牌连不上");
 }
 
 TEST_F(HomeWatchTest, TheGameGoingAwayOrBeingMinimisedEndsTheWatch) {
