@@ -1,35 +1,37 @@
 #pragma once
-// The moving parts of the picture and when they move: the sparkles over each removed pair, the
-// combo text of a quick run of removals, and the countdown bar. Driven by a millisecond clock
-// value the caller passes in, so the timing is plain arithmetic; the window only asks when the
-// next change is due, repaints what changed and writes the log lines it is given.
+// The moving parts of the picture and when they move: the lightning along each removed pair's
+// link and the puffs over its two tiles, the combo text of a quick run of removals, and the
+// countdown bar. Driven by a millisecond clock value the caller passes in, so the timing is plain
+// arithmetic; the window only asks when the next change is due, repaints what changed and writes
+// the log lines it is given.
 
 #include "board_grid.h"
+#include "game_clock.h"
+#include "removed_pair.h"
 #include "twin_painter.h"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace practice {
 
-using Millis = std::int64_t;
-
 // What a call changed, in the order it happened: the places to repaint and the log lines.
 struct EffectChanges {
-    std::vector<CellPos> sparkleCells;  // cells whose sparkles came, moved on or went
-    bool combo = false;                 // the combo text came, changed its number or went
-    bool countdown = false;             // the countdown bar moved
-    std::vector<std::string> events;    // "sparkle 3 4 5 4 start", "combo end", ...
+    std::vector<CellPos> drawnCells;  // cells whose lightning or puff came, moved on or went
+    bool combo = false;               // the combo text came, changed its number or went
+    bool countdown = false;           // the countdown bar moved
+    std::vector<std::string> events;  // "lightning 3 4 5 4 start", "puff 3 4 end", "combo end", ...
 
-    bool repaintsAnything() const { return !sparkleCells.empty() || combo || countdown; }
+    bool repaintsAnything() const { return !drawnCells.empty() || combo || countdown; }
 };
 
 class BoardEffects {
 public:
-    static constexpr Millis kSparkleMs = 600;      // how long a removed pair sparkles, at least
-    static constexpr Millis kSparkleStepMs = 40;   // the tick on which all sparkles move on together
+    static constexpr Millis kTickMs = 40;            // the tick on which all drawings move on together
+    static constexpr int kPuffFrames = 10;           // one a tick; the puff goes with the tenth tick
+    static constexpr Millis kLightningMs = 600;      // how long a link's lightning shows, at least
+    static constexpr Millis kLightningStepMs = 200;  // its pieces hold each picture this long
     static constexpr Millis kComboGapMs = 1000;    // a removal this soon after the last continues a run;
                                                    // the combo text goes this long after the last one
     static constexpr int kCountdownSeconds = 300;
@@ -44,19 +46,21 @@ public:
     // The board is solved: the countdown keeps what it shows and moves no more.
     void stopCountdown(Millis now, EffectChanges& changes);
 
-    // `first` and `second` were removed at `now`: their sparkles start, and the run of removals
-    // goes on or starts again.
-    void pairRemoved(Millis now, CellPos first, CellPos second, EffectChanges& changes);
+    // `pair` was removed at `now` (or is shown removed from now on): its lightning and puffs start,
+    // and the run of removals goes on or starts again.
+    void pairRemoved(Millis now, const RemovedPair& pair, EffectChanges& changes);
 
     // Moves every effect on to `now`.
     void advance(Millis now, EffectChanges& changes);
 
     // After advance(now): how long from `now` until the next change of the picture; none while
-    // nothing will change (no sparkles, no combo text, and the countdown still).
+    // nothing will change (no lightning, no puffs, no combo text, and the countdown still).
     std::optional<Millis> nextChangeIn(Millis now) const;
 
     // What the painter shows.
-    std::vector<SparkleView> sparkles() const;
+    std::vector<LightningView> lightnings() const;
+    std::vector<PuffView> puffs() const;
+    bool drawing() const { return !drawings_.empty(); }  // some lightning or puff shows
     int combo() const { return comboShown_ ? run_ : 0; }
     int countdownLeft() const { return countdownTotal_ - countdownSecondsGone_; }
     int countdownTotal() const { return countdownTotal_; }
@@ -65,24 +69,30 @@ public:
     Millis countdownElapsed(Millis now) const;
 
 private:
-    struct Sparkle {
-        CellPos first;
-        CellPos second;
+    // The lightning and the two puffs of one removal; the puffs go first.
+    struct Drawing {
+        RemovedPair pair;
         Millis start = 0;
-        int step = 0;
+        bool puffing = true;
+        int puffFrame = 0;
+        int lightningStep = 0;
     };
 
-    void advanceSparkles(Millis now, EffectChanges& changes);
+    void advanceDrawings(Millis now, EffectChanges& changes);
     void advanceCombo(Millis now, EffectChanges& changes);
     void advanceCountdown(Millis now, EffectChanges& changes);
     bool countdownRunning() const { return countdownStarted_ && !countdownStopped_ && countdownLeft() > 0; }
 
-    int stepAt(const Sparkle& sparkle, Millis now) const;
+    // The periods of `periodMs` passed since the drawing started, on the shared ticks.
+    int periodsAt(const Drawing& drawing, Millis now, Millis periodMs) const;
+    Millis nextChangeOf(const Drawing& drawing, Millis now) const;
 
-    // Oldest first. Their pictures change on ticks kSparkleStepMs apart from tickOrigin_, the
-    // start of the first of them, so that a burst of removals costs one repaint per tick; each
-    // one goes on the first tick kSparkleMs after its start.
-    std::vector<Sparkle> sparkles_;
+    // Oldest first. Their pictures change on ticks kTickMs apart from tickOrigin_, the start of the
+    // first of them, so that a burst of removals costs one repaint per tick: a puff shows a new
+    // frame on every tick, a lightning a new picture on every fifth one (kLightningStepMs), and
+    // each first picture lasts until the next such tick. The lightning goes on the first tick
+    // kLightningMs after its start.
+    std::vector<Drawing> drawings_;
     Millis tickOrigin_ = 0;
 
     int run_ = 0;  // removals in the current run, each within kComboGapMs of the one before

@@ -39,8 +39,12 @@ std::string removeEvent(CellPos selected, CellPos clicked, int tilesLeft) {
     return "remove " + cellText(selected) + " " + cellText(clicked) + " left=" + std::to_string(tilesLeft);
 }
 
-std::string sparkleEvent(CellPos first, CellPos second, bool start) {
-    return "sparkle " + cellText(first) + " " + cellText(second) + (start ? " start" : " end");
+std::string lightningEvent(CellPos first, CellPos second, bool start) {
+    return "lightning " + cellText(first) + " " + cellText(second) + (start ? " start" : " end");
 }
+
+std::string puffEndEvent(CellPos cell) { return "puff " + cellText(cell) + " end"; }
+
+std::string pictureCaughtUpEvent() { return "picture caught up"; }
 
 }  // namespace practice

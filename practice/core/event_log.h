@@ -40,6 +40,8 @@ std::string startEvent(const Grid& grid);                                   // "
 std::string clickEvent(int x, int y, std::optional<CellPos> cell);          // "click X Y C R" or "click X Y 0 0"
 std::string selectEvent(CellPos cell);                                      // "select C R"
 std::string removeEvent(CellPos selected, CellPos clicked, int tilesLeft);  // "remove C1 R1 C2 R2 left=N"
-std::string sparkleEvent(CellPos first, CellPos second, bool start);        // "sparkle C1 R1 C2 R2 start|end"
+std::string lightningEvent(CellPos first, CellPos second, bool start);      // "lightning C1 R1 C2 R2 start|end"
+std::string puffEndEvent(CellPos cell);                                     // "puff C R end"
+std::string pictureCaughtUpEvent();                                         // "picture caught up"
 
 }  // namespace practice

@@ -2,6 +2,8 @@
 
 #include "link_search.h"
 
+#include <utility>
+
 namespace practice {
 
 GameModel::GameModel(const Grid& layout) : grid_(layout), tilesLeft_(layout.tileCount()) {}
@@ -12,10 +14,11 @@ ClickOutcome GameModel::click(std::optional<CellPos> cell) {
 
     if (!cell || grid_.isEmpty(*cell)) {
         selection_.reset();
-    } else if (removesWithSelection(*cell)) {
+    } else if (auto link = linkWithSelection(*cell)) {
         outcome.removed = true;
         outcome.removedFirst = *selection_;
         outcome.removedSecond = *cell;
+        outcome.linkPath = std::move(*link);
         grid_.set(*selection_, 0);
         grid_.set(*cell, 0);
         tilesLeft_ -= 2;
@@ -41,9 +44,10 @@ bool GameModel::hasMove() const {
     return false;
 }
 
-bool GameModel::removesWithSelection(CellPos cell) const {
-    return selection_ && *selection_ != cell && grid_.at(*selection_) == grid_.at(cell) &&
-           canConnect(grid_, *selection_, cell);
+// Found before the pair is emptied: the path runs between the two tiles.
+std::optional<std::vector<CellPos>> GameModel::linkWithSelection(CellPos cell) const {
+    if (!selection_ || *selection_ == cell || grid_.at(*selection_) != grid_.at(cell)) return std::nullopt;
+    return findLinkPath(grid_, *selection_, cell);
 }
 
 }  // namespace practice

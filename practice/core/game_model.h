@@ -4,6 +4,7 @@
 #include "board_grid.h"
 
 #include <optional>
+#include <vector>
 
 namespace practice {
 
@@ -14,6 +15,7 @@ struct ClickOutcome {
     bool removed = false;
     CellPos removedFirst;   // the tile that was selected
     CellPos removedSecond;  // the tile just clicked
+    std::vector<CellPos> linkPath;  // the empty cells their link crossed, from the first
     bool solved = false;    // this removal emptied the board
 };
 
@@ -33,7 +35,8 @@ public:
     std::optional<CellPos> selection() const { return selection_; }
 
 private:
-    bool removesWithSelection(CellPos cell) const;
+    // The link of the selection and `cell` when they are a removable pair.
+    std::optional<std::vector<CellPos>> linkWithSelection(CellPos cell) const;
 
     Grid grid_;
     int tilesLeft_;

@@ -11,6 +11,7 @@ constexpr int kMinWidth = 100;
 constexpr int kMinHeight = 40;
 constexpr int kMaxExtent = 8192;
 constexpr int kMaxOffset = 16384;
+constexpr int kMaxRepaintLagMs = 10000;
 
 // A whole decimal number with an optional leading '-', within [low, high].
 bool parseNumber(const std::string& text, long long low, long long high, long long& value) {
@@ -126,6 +127,9 @@ bool readOption(const std::string& name, ArgReader& reader, OptionsParse& parse,
         }
         o.width = static_cast<int>(a);
         o.height = static_cast<int>(b);
+    } else if (name == "--repaint-lag") {
+        if (!reader.number(name, 0, kMaxRepaintLagMs, a, error)) return false;
+        o.repaintLagMs = static_cast<int>(a);
     } else {
         error = "Unknown option \"" + name + "\".";
         return false;
@@ -180,6 +184,8 @@ std::string usageText() {
            "  --frameless     a popup that draws its own title strip (the default)\n"
            "  --framed        the system's caption and a fixed frame around the same picture\n"
            "  --resizable     with --framed: a sizing frame\n"
+           "  --repaint-lag MS  show the removals one after another, MS apart (0 to " +
+           std::to_string(kMaxRepaintLagMs) + ", default 0: at once)\n"
            "F2 starts a new game.";
 }
 

@@ -30,6 +30,7 @@ struct Options {
     int width = kClientWidth;  // of the client area, whatever the frame
     int height = kClientHeight;
     WindowFrame frame = WindowFrame::Frameless;
+    int repaintLagMs = 0;  // the picture shows removals this far apart; 0: as they happen
     bool help = false;
 };
 

@@ -1,10 +1,11 @@
 // The painter. Everything is drawn through a Canvas clipped to the area asked for, in one fixed
 // order: background, title strip, panel, tiles (rows from the top, each row from right to left,
-// bevel then face), sparkles, combo text, countdown bar. Painting an area thus gives exactly the
+// bevel then face), lightning, puffs, combo text, countdown bar. Painting an area thus gives exactly the
 // pixels a whole paint gives there.
 #include "twin_painter.h"
 
 #include "combo_glyphs.h"
+#include "effect_art.h"
 
 #include <algorithm>
 #include <map>
@@ -72,6 +73,21 @@ private:
     PixelRect clip_;
 };
 
+const std::vector<std::uint32_t>& cachedLightning(LinkPiece piece, int step) {
+    static std::map<std::pair<LinkPiece, int>, std::vector<std::uint32_t>> pieces;
+    const std::pair<LinkPiece, int> key{piece, step % kLightningPictures};
+    auto found = pieces.find(key);
+    if (found == pieces.end()) found = pieces.emplace(key, lightningPixels(piece, key.second)).first;
+    return found->second;
+}
+
+const std::vector<std::uint32_t>& cachedPuff(int frame) {
+    static std::map<int, std::vector<std::uint32_t>> frames;
+    auto found = frames.find(frame);
+    if (found == frames.end()) found = frames.emplace(frame, puffPixels(frame)).first;
+    return found->second;
+}
+
 const std::vector<std::uint32_t>& cachedFace(int type) {
     static std::map<int, std::vector<std::uint32_t>> faces;
     if (faces.size() > 512) faces.clear();  // board files may use thousands of kinds
@@ -118,10 +134,10 @@ void drawBevel(Canvas& canvas, const PixelRect& face) {
     }
 }
 
-void drawFace(Canvas& canvas, const PixelRect& face, int type) {
+// A 31 x 35 picture over a face box.
+void drawOverFace(Canvas& canvas, const PixelRect& face, const std::vector<std::uint32_t>& pixels) {
     const PixelRect part = intersection(face, canvas.clip());
     if (part.empty()) return;
-    const std::vector<std::uint32_t>& pixels = cachedFace(type);
     for (int y = part.top; y < part.bottom; ++y) {
         for (int x = part.left; x < part.right; ++x) {
             canvas.put(x, y, pixels[static_cast<std::size_t>(y - face.top) * kFaceWidth + (x - face.left)]);
@@ -151,48 +167,29 @@ void drawTiles(Canvas& canvas, const TwinScene& scene) {
             const PixelRect face = faceRect(cell);
             const bool selected = scene.selection && *scene.selection == cell;
             if (!selected) drawBevel(canvas, face);
-            drawFace(canvas, face, type);
+            drawOverFace(canvas, face, cachedFace(type));
             if (selected) drawSelection(canvas, face);
         }
     }
 }
 
-std::uint32_t mix(std::uint32_t value) {
-    value ^= value >> 16;
-    value *= 0x7FEB352Du;
-    value ^= value >> 15;
-    value *= 0x846CA68Bu;
-    value ^= value >> 16;
-    return value;
-}
-
-// Small bright stars scattered over the face, placed anew at every step and different for
-// every cell, so a sparkle never pairs with anything a reader has seen.
-void drawSparkle(Canvas& canvas, CellPos cell, int step) {
-    const PixelRect face = faceRect(cell);
-    if (!canvas.touches(face)) return;
-    static constexpr std::uint32_t kStarColours[] = {rgb(255, 255, 255), rgb(255, 244, 150), rgb(170, 240, 255),
-                                                     rgb(255, 200, 240)};
-    std::uint32_t seed = mix(static_cast<std::uint32_t>(cell.row * 97 + cell.column) * 7919u +
-                             static_cast<std::uint32_t>(step) * 104729u + 1u);
-    for (int star = 0; star < 24; ++star) {
-        seed = mix(seed + 0x9E3779B9u);
-        const int x = face.left + 2 + static_cast<int>(seed % (kFaceWidth - 4));
-        const int y = face.top + 2 + static_cast<int>((seed >> 8) % (kFaceHeight - 4));
-        const std::uint32_t colour = kStarColours[(seed >> 16) % 4];
-        const int arm = 1 + static_cast<int>((seed >> 20) % 2);
-        const PixelRect clipToFace = face;
-        for (int d = -arm; d <= arm; ++d) {
-            if (clipToFace.contains(x + d, y)) canvas.put(x + d, y, colour);
-            if (clipToFace.contains(x, y + d)) canvas.put(x, y + d, colour);
-        }
+void drawLightning(Canvas& canvas, const LightningView& lightning) {
+    for (std::size_t i = 0; i < lightning.path.size(); ++i) {
+        const CellPos cell = lightning.path[i];
+        const PixelRect face = faceRect(cell);
+        if (!canvas.touches(face)) continue;
+        const CellPos before = i == 0 ? lightning.first : lightning.path[i - 1];
+        const CellPos after = i + 1 == lightning.path.size() ? lightning.second : lightning.path[i + 1];
+        drawOverFace(canvas, face, cachedLightning(linkPieceOf(before, cell, after), lightning.step));
     }
 }
 
-void drawSparkles(Canvas& canvas, const TwinScene& scene) {
-    for (const SparkleView& sparkle : scene.sparkles) {
-        drawSparkle(canvas, sparkle.first, sparkle.step);
-        drawSparkle(canvas, sparkle.second, sparkle.step);
+void drawRemovals(Canvas& canvas, const TwinScene& scene) {
+    if (!canvas.touches(kBoardFaces)) return;
+    for (const LightningView& lightning : scene.lightnings) drawLightning(canvas, lightning);
+    for (const PuffView& puff : scene.puffs) {
+        const PixelRect face = faceRect(puff.cell);
+        if (canvas.touches(face)) drawOverFace(canvas, face, cachedPuff(std::clamp(puff.frame, 0, kPuffPictures - 1)));
     }
 }
 
@@ -246,7 +243,7 @@ void paintTwinArea(PixelBuffer& buffer, const TwinScene& scene, const PixelRect&
     drawTitleStrip(canvas);
     canvas.fill(kPanel, kPanelColour);
     drawTiles(canvas, scene);
-    drawSparkles(canvas, scene);
+    drawRemovals(canvas, scene);
     drawCombo(canvas, scene.combo);
     drawCountdown(canvas, scene);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Paints the game's whole client area into a pixel buffer: the title strip, the panel, the
-// tiles with their bevels, the selection, the sparkles of removed pairs and the combo text.
+// tiles with their bevels, the selection, the lightning and puffs of removed pairs, the combo text.
 // Plain C++, no GDI: the window shows this buffer (and writes its few texts over it), and the
 // native tests read the same picture. Tiles are drawn as the game does, rows from the top and
 // each row from right to left, bevel and face together, so every face stays whole and an empty
@@ -33,18 +33,27 @@ constexpr std::uint32_t rgb(int red, int green, int blue) {
 
 constexpr std::uint32_t kPanelColour = rgb(48, 76, 112);
 
-// A removed pair while its sparkles play. `step` counts the animation's pictures from 0; the
-// game moves it on at least every 50 ms.
-struct SparkleView {
+// A removed pair's link while its lightning plays: a piece over the face box of every cell of
+// `path` (the empty cells between the two tiles), chosen by the way the link runs through it.
+// `step` counts its pictures from 0.
+struct LightningView {
     CellPos first;
     CellPos second;
+    std::vector<CellPos> path;
     int step = 0;
+};
+
+// A removed tile's puff, over its face box; `frame` from 0.
+struct PuffView {
+    CellPos cell;
+    int frame = 0;
 };
 
 struct TwinScene {
     const Grid* grid = nullptr;  // none: an empty board
     std::optional<CellPos> selection;
-    std::vector<SparkleView> sparkles;
+    std::vector<LightningView> lightnings;
+    std::vector<PuffView> puffs;
     int combo = 0;             // "连击 n" over the board when above 0
     int countdownLeft = 0;     // seconds left of countdownTotal; the bar's length
     int countdownTotal = 1;

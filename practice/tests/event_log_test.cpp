@@ -71,8 +71,10 @@ TEST(EventLog, EventTexts) {
         {clickEvent(5, 20, std::nullopt), "click 5 20 0 0"},
         {selectEvent({19, 11}), "select 19 11"},
         {removeEvent({1, 1}, {4, 2}, 174), "remove 1 1 4 2 left=174"},
-        {sparkleEvent({1, 1}, {4, 2}, true), "sparkle 1 1 4 2 start"},
-        {sparkleEvent({12, 10}, {4, 2}, false), "sparkle 12 10 4 2 end"},
+        {lightningEvent({1, 1}, {4, 2}, true), "lightning 1 1 4 2 start"},
+        {lightningEvent({12, 10}, {4, 2}, false), "lightning 12 10 4 2 end"},
+        {puffEndEvent({19, 3}), "puff 19 3 end"},
+        {pictureCaughtUpEvent(), "picture caught up"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
 }

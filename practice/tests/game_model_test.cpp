@@ -39,6 +39,7 @@ TEST_F(GameModelTest, LinkedPairOfOneTypeIsRemoved) {
     ASSERT_TRUE(outcome.removed);
     EXPECT_EQ(outcome.removedFirst, (CellPos{4, 1}));
     EXPECT_EQ(outcome.removedSecond, (CellPos{6, 1}));
+    EXPECT_EQ(outcome.linkPath, (std::vector<CellPos>{{5, 1}}));
     EXPECT_FALSE(outcome.selectionAfter);
     EXPECT_TRUE(model.grid().isEmpty({4, 1}));
     EXPECT_TRUE(model.grid().isEmpty({6, 1}));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -48,6 +50,8 @@ TEST_P(LinkCases, MatchesTheGameRule) {
     clearCells(grid, c.emptyCells);
     EXPECT_EQ(canConnect(grid, c.a, c.b), c.linked) << c.name;
     EXPECT_EQ(canConnect(grid, c.b, c.a), c.linked) << c.name << " (swapped)";
+    EXPECT_EQ(findLinkPath(grid, c.a, c.b).has_value(), c.linked) << c.name;
+    EXPECT_EQ(findLinkPath(grid, c.b, c.a).has_value(), c.linked) << c.name << " (swapped)";
 }
 
 std::vector<CellPos> rowSpan(int row, int from, int to) {
@@ -114,6 +118,55 @@ TEST(LinkSearch, IgnoresTheContentsOfTheTwoEndCells) {
     EXPECT_TRUE(canConnect(grid, {2, 2}, {4, 2}));
 }
 
+// What is wrong with `path` as a link of a and b, or nothing: its cells must be empty cells of
+// the board, each next to the one before (a first, b last), turning at most twice.
+std::string pathFault(const Grid& grid, CellPos a, CellPos b, const std::vector<CellPos>& path) {
+    std::vector<CellPos> walk{a};
+    walk.insert(walk.end(), path.begin(), path.end());
+    walk.push_back(b);
+    int turns = 0;
+    for (std::size_t i = 1; i < walk.size(); ++i) {
+        const CellPos p = walk[i];
+        if (i + 1 < walk.size() && (!isOnBoard(p) || !grid.isEmpty(p))) return "cell " + std::to_string(i) + " not empty";
+        if (std::abs(p.column - walk[i - 1].column) + std::abs(p.row - walk[i - 1].row) != 1) {
+            return "cell " + std::to_string(i) + " not next to the one before";
+        }
+        if (i >= 2 && (p.column - walk[i - 1].column != walk[i - 1].column - walk[i - 2].column ||
+                       p.row - walk[i - 1].row != walk[i - 1].row - walk[i - 2].row)) {
+            ++turns;
+        }
+    }
+    return turns + 1 > kMaxSegments ? std::to_string(turns + 1) + " segments" : "";
+}
+
+struct PathCase {
+    const char* name;
+    CellPos a;
+    CellPos b;
+    std::vector<std::string> rows;  // the board
+    std::optional<std::vector<CellPos>> path;
+};
+
+TEST(LinkSearch, FindsThePathItsTilesAreLinkedBy) {
+    const PathCase cases[] = {
+        {"neighbours: nothing between", {2, 2}, {3, 2}, {"...................", ".11................"}, std::vector<CellPos>{}},
+        {"straight", {2, 2}, {6, 2}, {"#########", "#1...1###", "#########"}, std::vector<CellPos>{{3, 2}, {4, 2}, {5, 2}}},
+        {"one corner", {2, 2}, {4, 4}, {"#####", "#1..#", "###.#", "###1#", "#####"},
+         std::vector<CellPos>{{3, 2}, {4, 2}, {4, 3}}},
+        {"two corners", {2, 2}, {4, 2}, {"#####", "#1#1#", "#.#.#", "#...#", "#####"},
+         std::vector<CellPos>{{2, 3}, {2, 4}, {3, 4}, {4, 4}, {4, 3}}},
+        {"none: the only way turns four times", {2, 2}, {5, 2}, {"######", "#1##1#", "#.##.#", "#..#.#", "##...#", "######"},
+         std::nullopt},
+    };
+    for (const PathCase& c : cases) {
+        std::vector<std::string> rows = c.rows;
+        rows.resize(kRows);
+        for (std::string& row : rows) row.resize(kColumns, '#');
+        const Grid grid = gridFrom(rows);
+        EXPECT_EQ(findLinkPath(grid, c.a, c.b), c.path) << c.name;
+    }
+}
+
 // An independent count of the rule: try every pair of turning points, each collinear with
 // the neighbouring point, and check every stretch between them is empty.
 // A point and itself count as a clear stretch of length zero.
@@ -164,6 +217,11 @@ TEST(LinkSearch, AgreesWithExhaustiveTurnSearchOnRandomBoards) {
             const bool expected = bruteForceLinked(grid, a, b);
             ASSERT_EQ(canConnect(grid, a, b), expected)
                 << "board " << board << " a=(" << a.column << "," << a.row << ") b=(" << b.column << "," << b.row << ")";
+            const std::optional<std::vector<CellPos>> path = findLinkPath(grid, a, b);
+            ASSERT_EQ(path.has_value(), expected) << "board " << board;
+            if (path) {
+                ASSERT_EQ(pathFault(grid, a, b, *path), "") << "board " << board;
+            }
             ++(expected ? linked : unlinked);
         }
     }

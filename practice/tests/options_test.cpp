@@ -24,11 +24,13 @@ TEST(Options, DefaultsWithoutArguments) {
     EXPECT_TRUE(parse.options.mapName.empty());
     EXPECT_TRUE(parse.options.boardPath.empty());
     EXPECT_TRUE(parse.options.logPath.empty());
+    EXPECT_EQ(parse.options.repaintLagMs, 0);
 }
 
 TEST(Options, ReadsEveryOption) {
     const OptionsParse parse = parseOptions({"--seed", "4294967295", "--types", "40", "--tiles", "208", "--log",
-                                             "C:\\t\\p.log", "--pos", "-20", "300", "--size", "300", "200", "--framed"});
+                                             "C:\\t\\p.log", "--pos", "-20", "300", "--size", "300", "200", "--framed",
+                                             "--repaint-lag", "250"});
     ASSERT_TRUE(parse.ok) << parse.error;
     EXPECT_EQ(*parse.options.seed, 4294967295u);
     EXPECT_EQ(parse.options.types, 40);
@@ -39,6 +41,7 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(parse.options.width, 300);
     EXPECT_EQ(parse.options.height, 200);
     EXPECT_EQ(parse.options.frame, WindowFrame::Framed);
+    EXPECT_EQ(parse.options.repaintLagMs, 250);
 }
 
 TEST(Options, TheWindowsFrame) {
@@ -110,7 +113,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--map"}, "--map needs a value"},
                       BadArgs{{"--frameless", "--framed"}, "cannot be combined"},
                       BadArgs{{"--resizable"}, "--resizable needs --framed"},
-                      BadArgs{{"--frameless", "--resizable"}, "--resizable needs --framed"}));
+                      BadArgs{{"--frameless", "--resizable"}, "--resizable needs --framed"},
+                      BadArgs{{"--repaint-lag"}, "--repaint-lag needs a value"},
+                      BadArgs{{"--repaint-lag", "-1"}, "--repaint-lag expects a whole number from 0 to 10000"},
+                      BadArgs{{"--repaint-lag", "10001"}, "--repaint-lag expects"},
+                      BadArgs{{"--repaint-lag", "1.5"}, "\"1.5\""}));
+
+TEST(Options, TheUsageNamesEveryOption) {
+    for (const char* name : {"--seed", "--types", "--tiles", "--map", "--board", "--log", "--pos", "--size",
+                             "--frameless", "--framed", "--resizable", "--repaint-lag"}) {
+        EXPECT_NE(usageText().find(name), std::string::npos) << name;
+    }
+}
 
 TEST(Options, KeepsTheLogPathWhenALaterOptionFails) {
     const OptionsParse parse = parseOptions({"--log", "p.log", "--tiles", "7"});

@@ -1,10 +1,14 @@
-// The twin's picture as a board reader sees it: panel, faces, bevels, selection, sparkles and
-// combo text, and repaints of a changed area that equal a fresh paint.
+// The twin's picture as a board reader sees it: panel, faces, bevels, selection, the drawings of
+// a removal (lightning and puffs) and combo text, and repaints of a changed area that equal a
+// fresh paint.
 #include "twin_painter.h"
+
+#include "effect_art.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <set>
@@ -227,23 +231,105 @@ TEST(TwinPainter, ASelectedTileLosesItsBevelAndAboutAQuarterOfItsSample) {
     }
 }
 
-TEST(TwinPainter, SparklesAreBrightNeverPlainAndDifferByCellAndStep) {
+// Every pixel of the cell's face box.
+std::vector<std::uint32_t> faceBoxOf(const PixelBuffer& buffer, CellPos cell) {
+    const PixelRect face = faceRect(cell);
+    std::vector<std::uint32_t> pixels;
+    for (int y = face.top; y < face.bottom; ++y) {
+        for (int x = face.left; x < face.right; ++x) pixels.push_back(buffer.at(x, y));
+    }
+    return pixels;
+}
+
+std::size_t coloursIn(const std::vector<std::uint32_t>& pixels) {
+    return std::set<std::uint32_t>(pixels.begin(), pixels.end()).size();
+}
+
+// Far from plain however a reader looks at it: many colours, and a sample that packs badly.
+void expectBusy(const PixelBuffer& picture, CellPos cell, const std::string& what) {
+    EXPECT_GE(coloursIn(faceBoxOf(picture, cell)), 100u) << what;
+    EXPECT_GE(measuredSize(sampleOf(picture, cell)), 160u) << what;
+}
+
+// From (2, 2) right to (5, 2), down to (5, 5), right to (6, 5).
+LightningView hookedLightning(int step) {
+    return {{2, 2}, {6, 5}, {{3, 2}, {4, 2}, {5, 2}, {5, 3}, {5, 4}, {5, 5}}, step};
+}
+
+TEST(TwinPainter, LightningPiecesAreBusyTheSameAlongARunAndCornersTheirOwn) {
     const Grid empty;
     TwinScene scene = sceneOf(empty);
-    scene.sparkles.push_back({{3, 2}, {8, 2}, 0});
-    const PixelBuffer first = paintOf(scene);
-    scene.sparkles[0].step = 1;
-    const PixelBuffer next = paintOf(scene);
+    scene.lightnings.push_back(hookedLightning(0));
+    const PixelBuffer picture = paintOf(scene);
 
-    const std::vector<std::uint32_t> a = sampleOf(first, {3, 2});
-    const std::vector<std::uint32_t> b = sampleOf(first, {8, 2});
-    EXPECT_NE(a, b);
-    EXPECT_NE(a, sampleOf(next, {3, 2}));
-    EXPECT_GE(measuredSize(a), 80u);
-    EXPECT_GE(measuredSize(b), 80u);
-    EXPECT_GE(measuredSize(sampleOf(next, {3, 2})), 80u);
-    // Elsewhere the panel stays plain.
-    EXPECT_EQ(sampleOf(first, {5, 2}), sampleOf(paintOf(sceneOf(empty)), {5, 2}));
+    for (const CellPos& cell : scene.lightnings[0].path) expectBusy(picture, cell, "piece at " + where(cell));
+    const auto piece = [&picture](CellPos cell) { return faceBoxOf(picture, cell); };
+    EXPECT_EQ(piece({3, 2}), piece({4, 2})) << "across";
+    EXPECT_EQ(piece({5, 3}), piece({5, 4})) << "down";
+    const std::set<std::vector<std::uint32_t>> kinds{piece({3, 2}), piece({5, 2}), piece({5, 3}), piece({5, 5})};
+    EXPECT_EQ(kinds.size(), 4u) << "across, down and each corner differ";
+    // The two tiles themselves are not under the lightning.
+    EXPECT_EQ(piece({2, 2}), faceBoxOf(paintOf(sceneOf(empty)), {2, 2}));
+}
+
+TEST(TwinPainter, EveryLightningPieceChangesItsPictureWithTheStep) {
+    const LinkPiece pieces[] = {LinkPiece::Across,  LinkPiece::Down,    LinkPiece::LeftUp,
+                                LinkPiece::LeftDown, LinkPiece::RightUp, LinkPiece::RightDown};
+    std::set<std::vector<std::uint32_t>> seen;
+    for (LinkPiece piece : pieces) {
+        for (int step = 0; step < kLightningPictures; ++step) {
+            EXPECT_TRUE(seen.insert(lightningPixels(piece, step)).second)
+                << "piece " << static_cast<int>(piece) << " step " << step << " looks like another";
+            EXPECT_EQ(lightningPixels(piece, step), lightningPixels(piece, step + kLightningPictures));
+        }
+    }
+}
+
+TEST(TwinPainter, PuffFramesAreBusyAndEachItsOwn) {
+    const Grid empty;
+    std::set<std::vector<std::uint32_t>> seen;
+    for (int frame = 0; frame < kPuffPictures; ++frame) {
+        TwinScene scene = sceneOf(empty);
+        scene.puffs = {{{8, 3}, frame}, {{12, 9}, frame}};
+        const PixelBuffer picture = paintOf(scene);
+        expectBusy(picture, {8, 3}, "frame " + std::to_string(frame));
+        EXPECT_EQ(faceBoxOf(picture, {8, 3}), faceBoxOf(picture, {12, 9})) << "frame " << frame;
+        EXPECT_TRUE(seen.insert(faceBoxOf(picture, {8, 3})).second) << "frame " << frame << " repeats";
+    }
+}
+
+// The drawings cover the face boxes of the link and of the two removed tiles and nothing else;
+// once they end, repainting those cells gives exactly the picture without them, plain panel where
+// the cells are empty, so the reader sees the board again.
+TEST(TwinPainter, DrawingsStayInTheirFaceBoxesAndLeaveNoTraceWhenTheyEnd) {
+    Grid grid = randomBoard(7);
+    const LightningView lightning = hookedLightning(1);
+    std::vector<CellPos> drawn = lightning.path;
+    drawn.push_back(lightning.first);
+    drawn.push_back(lightning.second);
+    for (const CellPos& cell : drawn) grid.set(cell, 0);
+    grid.set({4, 1}, 5);  // a tile right above the link, whose bevel shows in the cell below
+    grid.set({6, 2}, 5);  // and one right of it, whose bevel runs down the link's side
+
+    const PixelBuffer plain = paintOf(sceneOf(grid));
+    TwinScene scene = sceneOf(grid);
+    scene.lightnings = {lightning};
+    scene.puffs = {{lightning.first, 4}, {lightning.second, 4}};
+    PixelBuffer shown = paintOf(scene);
+    for (int y = 0; y < kClientHeight; ++y) {
+        for (int x = 0; x < kClientWidth; ++x) {
+            if (shown.at(x, y) == plain.at(x, y)) continue;
+            const bool inDrawnBox = std::any_of(drawn.begin(), drawn.end(),
+                                                [x, y](CellPos cell) { return faceRect(cell).contains(x, y); });
+            ASSERT_TRUE(inDrawnBox) << x << "," << y;
+        }
+    }
+
+    for (const CellPos& cell : drawn) paintTwinArea(shown, sceneOf(grid), damageRect(cell));
+    ASSERT_EQ(shown.pixels, plain.pixels);
+    for (const CellPos& cell : lightning.path) {
+        EXPECT_LT(measuredSize(sampleOf(shown, cell)), 80u) << "plain panel again at " << where(cell);
+    }
 }
 
 TEST(TwinPainter, ComboTextShowsTheBoardThroughItAndStaysInItsArea) {

@@ -8,6 +8,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace practice {
@@ -43,7 +44,11 @@ Millis TickClock::now() {
 }
 
 GameWindow::GameWindow(const Options& options, LayoutSource layouts, EventLog log)
-    : options_(options), layouts_(std::move(layouts)), log_(std::move(log)), model_(Grid{}) {
+    : options_(options),
+      layouts_(std::move(layouts)),
+      log_(std::move(log)),
+      model_(Grid{}),
+      picture_(options.repaintLagMs) {
     texts_.title = toWide(captionText());
     texts_.hint = toWide(hintText());
 }
@@ -150,7 +155,9 @@ void GameWindow::startGame() {
     EffectChanges ended;
     effects_.reset(ended);
     model_ = GameModel(layouts_.next());
+    picture_.reset(model_.grid());  // what still waited to be shown belongs to the game that went
     solvedAfterMs_ = 0;
+    solvedUnshown_ = false;
     stuck_ = false;
     boardChanged_ = true;
     refreshTexts();
@@ -200,18 +207,19 @@ void GameWindow::onLeftButtonDown(int x, int y) {
 
     boardChanged_ = true;
     log_.write(removeEvent(outcome.removedFirst, outcome.removedSecond, model_.tilesLeft()));
+    picture_.pairRemoved(now, {outcome.removedFirst, outcome.removedSecond, outcome.linkPath});
     EffectChanges changes;
-    effects_.pairRemoved(now, outcome.removedFirst, outcome.removedSecond, changes);
     if (outcome.solved) {
         effects_.stopCountdown(now, changes);
         solvedAfterMs_ = effects_.countdownElapsed(now);
+        solvedUnshown_ = true;
     }
+    const bool caughtUp = revealDue(now, changes);
+    effectsChanged_ = true;
     markRepaints(changes);
     writeEvents(changes);
-    if (outcome.solved) {
-        log_.write("solved");
-        log_.writeBoard(model_.grid());
-    }
+    if (caughtUp) log_.write(pictureCaughtUpEvent());
+    writeSolvedOnceShown();
     refreshTexts();
 }
 
@@ -223,13 +231,32 @@ void GameWindow::onLeftButtonUp(int x, int y) {
 
 // What ends is logged once its repaint is done, so "end" in the log means gone from the picture.
 void GameWindow::onEffectsTimer() {
+    const Millis now = clock_.now();
     EffectChanges changes;
-    effects_.advance(clock_.now(), changes);
+    const bool caughtUp = revealDue(now, changes);
+    effects_.advance(now, changes);
     effectsChanged_ = true;
     markRepaints(changes);
     flushRedraws();
     if (changes.repaintsAnything()) UpdateWindow(window_);
     writeEvents(changes);
+    if (caughtUp) log_.write(pictureCaughtUpEvent());
+    writeSolvedOnceShown();
+}
+
+// The removals due by now reach the picture: their cells empty and their drawings start now,
+// however late the timer came. True when the picture has just caught up with the board.
+bool GameWindow::revealDue(Millis now, EffectChanges& changes) {
+    Reveals due = picture_.takeDue(now);
+    for (const Reveals::Reveal& reveal : due.reveals) effects_.pairRemoved(now, reveal.pair, changes);
+    return due.caughtUp;
+}
+
+void GameWindow::writeSolvedOnceShown() {
+    if (!solvedUnshown_ || !picture_.caughtUp()) return;
+    solvedUnshown_ = false;
+    log_.write("solved");
+    log_.writeBoard(model_.grid());
 }
 
 void GameWindow::onClose() {
@@ -252,9 +279,10 @@ void GameWindow::paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window_, &ps);
     TwinScene scene;
-    scene.grid = &model_.grid();
+    scene.grid = &picture_.shown();
     scene.selection = model_.selection();
-    scene.sparkles = effects_.sparkles();
+    scene.lightnings = effects_.lightnings();
+    scene.puffs = effects_.puffs();
     scene.combo = effects_.combo();
     scene.countdownLeft = effects_.countdownLeft();
     scene.countdownTotal = effects_.countdownTotal();
@@ -263,7 +291,7 @@ void GameWindow::paint() {
 }
 
 void GameWindow::markRepaints(const EffectChanges& changes) {
-    for (CellPos cell : changes.sparkleCells) repaint(damageRect(cell));
+    for (CellPos cell : changes.drawnCells) repaint(damageRect(cell));
     if (changes.combo) repaint(kComboArea);
     if (changes.countdown) repaint(kCountdownTrack);
 }
@@ -292,11 +320,14 @@ void GameWindow::flushRedraws() {
     scheduleEffects();
 }
 
-// The timer runs only while something on the picture is due to change.
+// The timer runs only while something on the picture is due to change: a drawing or a removal
+// still to be shown.
 void GameWindow::scheduleEffects() {
     if (!effectsChanged_) return;  // the timer set last still holds
     effectsChanged_ = false;
-    const std::optional<Millis> wait = effects_.nextChangeIn(clock_.now());
+    const Millis now = clock_.now();
+    std::optional<Millis> wait = effects_.nextChangeIn(now);
+    if (const std::optional<Millis> reveal = picture_.nextRevealIn(now)) wait = wait ? std::min(*wait, *reveal) : *reveal;
     if (wait) {
         SetTimer(window_, kEffectsTimer, static_cast<UINT>(*wait > 0 ? *wait : 1), nullptr);
         timerSet_ = true;

@@ -3,14 +3,17 @@
 // else the same picture inside the system's caption and frame. Everything in the client area is
 // the painter's picture (TwinSurface), at fixed client coordinates.
 // Every click updates the model at once and only marks what changed for repainting, so a flood
-// of posted clicks costs little and the repaints merge into one once the queue runs dry. A timer
-// runs only while something moves (sparkles, combo text, countdown).
+// of posted clicks costs little and the repaints merge into one once the queue runs dry. The
+// picture shows the board's removals through a PictureLag (at once unless --repaint-lag), each
+// with its lightning and puffs. A timer runs only while something moves (lightning, puffs, combo
+// text, countdown) or a removal waits to be shown.
 
 #include "board_effects.h"
 #include "event_log.h"
 #include "game_model.h"
 #include "layout_source.h"
 #include "options.h"
+#include "picture_lag.h"
 #include "twin_surface.h"
 
 #include <windows.h>
@@ -54,6 +57,8 @@ private:
     LRESULT hitTest(LPARAM screenPoint) const;
     void paint();
 
+    bool revealDue(Millis now, EffectChanges& changes);
+    void writeSolvedOnceShown();
     void markRepaints(const EffectChanges& changes);
     void writeEvents(const EffectChanges& changes);
     void repaint(const PixelRect& area);
@@ -69,11 +74,13 @@ private:
     EventLog log_;
     GameModel model_;
     BoardEffects effects_;
+    PictureLag picture_;
     TickClock clock_;
     TwinSurface surface_;
     WindowTexts texts_;
 
     Millis solvedAfterMs_ = 0;
+    bool solvedUnshown_ = false;  // the board is solved; the log says so once the picture is too
     bool stuck_ = false;        // no pair can be removed any more
     bool boardChanged_ = true;  // since the last look for a remaining move
     Box armedBox_ = Box::None;  // the button went down on this box of the title strip

@@ -19,6 +19,7 @@ std::uint32_t colourValue(std::uint32_t rgb) {
 
 FakeGame::FakeGame(FakePlatform& platform, const practice::Grid& layout, Point corner)
     : platform_(platform), model_(layout) {
+    picture_.reset(layout);
     FakeWindow game;
     game.title = kGameTitleFragment;
     game.rect = {corner.x, corner.y, corner.x + practice::kClientWidth, corner.y + practice::kClientHeight};
@@ -47,8 +48,15 @@ void FakeGame::advance(std::int64_t ms) {
         }
         pending_ = std::move(waiting);
     }
+    revealDue();
     practice::EffectChanges changes;
     effects_.advance(now_, changes);
+    repaint();
+}
+
+void FakeGame::lagPicture(std::int64_t ms) {
+    picture_ = practice::PictureLag(ms);
+    picture_.reset(model_.grid());
     repaint();
 }
 
@@ -76,7 +84,7 @@ void FakeGame::showCombo(int count, std::int64_t forMs) {
 }
 
 bool FakeGame::drawingEffects() const {
-    return !effects_.sparkles().empty() || effects_.combo() > 0 || now_ < forcedComboUntil_;
+    return effects_.drawing() || effects_.combo() > 0 || now_ < forcedComboUntil_;
 }
 
 // Posts since the last look are stamped with the time they are first seen.
@@ -93,17 +101,27 @@ void FakeGame::take(std::int32_t x, std::int32_t y) {
     const std::optional<practice::CellPos> cell = practice::cellAt(x, y);
     taken_.push_back(cell.value_or(practice::CellPos{0, 0}));
     const practice::ClickOutcome outcome = model_.click(cell);
-    if (outcome.removed && showsEffects_) {
+    if (outcome.removed) picture_.pairRemoved(now_, {outcome.removedFirst, outcome.removedSecond, outcome.linkPath});
+    revealDue();
+}
+
+// Virtual time jumps, so each removal's drawings start at the time it was due, as in a game
+// woken exactly on time.
+void FakeGame::revealDue() {
+    const practice::Reveals due = picture_.takeDue(now_);
+    if (!showsEffects_) return;
+    for (const practice::Reveals::Reveal& reveal : due.reveals) {
         practice::EffectChanges changes;
-        effects_.pairRemoved(now_, outcome.removedFirst, outcome.removedSecond, changes);
+        effects_.pairRemoved(reveal.due, reveal.pair, changes);
     }
 }
 
 void FakeGame::repaint() {
     practice::TwinScene scene;
-    scene.grid = &model_.grid();
+    scene.grid = &picture_.shown();
     scene.selection = model_.selection();
-    scene.sparkles = effects_.sparkles();
+    scene.lightnings = effects_.lightnings();
+    scene.puffs = effects_.puffs();
     scene.combo = std::max(effects_.combo(), now_ < forcedComboUntil_ ? forcedCombo_ : 0);
     scene.countdownLeft = effects_.countdownLeft();
     scene.countdownTotal = effects_.countdownTotal();

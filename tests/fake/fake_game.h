@@ -3,7 +3,9 @@
 // the twin painter's, which takes the clicks posted to it a while after they
 // come (as a game takes its queue and repaints), removes linked pairs by the
 // game's own rules, and can show what a player's game shows over the tiles: a
-// selected tile, the sparkles of a removed pair, a combo text, a cover.
+// selected tile, the lightning along a removed pair's link and the puffs over its
+// tiles, a combo text, a cover. Like the game's --repaint-lag, its picture can
+// show the removals one after another while the board has them all at once.
 // Time is virtual: the test moves it on with advance(), and the platform's tick count with it.
 #pragma once
 
@@ -15,6 +17,7 @@
 #include "board_grid.h"
 #include "fake/fake_platform.h"
 #include "game_model.h"
+#include "picture_lag.h"
 #include "twin_layout.h"
 
 namespace morvish::fake {
@@ -25,6 +28,7 @@ public:
     FakeGame(FakePlatform& platform, const practice::Grid& layout, Point corner = {100, 50});
 
     WindowHandle window() const { return window_; }
+    // The board, which takes every click at once; the picture may show it later (lagPicture).
     const practice::Grid& grid() const { return model_.grid(); }
     std::int64_t now() const { return now_; }
 
@@ -41,15 +45,20 @@ public:
         takesPerAdvance_ = clicks;
         keepsUntakenClicks_ = true;
     }
-    // Removals start their sparkles and combo runs, as the game does; off: a removed pair is panel at once.
+    // Removals start their lightning, puffs and combo runs, as the game does; off: a removed
+    // pair is panel as soon as the picture shows it.
     void showEffects(bool on) { showsEffects_ = on; }
+    // The picture shows each removal `ms` after the one before (the first at once when none
+    // waits and the last came `ms` or longer ago), while the board has it at once; 0: at once.
+    // For a new lag, set before any removal.
+    void lagPicture(std::int64_t ms);
 
     // Virtual time passes: clicks due are taken, effects move on, the picture follows.
     void advance(std::int64_t ms);
 
     // What a player leaves on the board before Home: a click on a tile (it becomes the selection)...
     void playerClicks(practice::CellPos cell);
-    // ... or a pair removed by hand just now (its sparkles, and a combo run).
+    // ... or a pair removed by hand just now (its lightning and puffs, and a combo run).
     void playerRemoves(practice::CellPos first, practice::CellPos second);
     // A plain window over part of the game (client coordinates); none: gone.
     void cover(std::optional<practice::PixelRect> area, std::uint32_t colour = 0xD0D0D0);
@@ -58,8 +67,10 @@ public:
 
     // The clicks the game took, as cells (0 0 outside the board), in order.
     const std::vector<practice::CellPos>& takenClicks() const { return taken_; }
-    // Whether the picture now shows sparkles or a combo text.
+    // Whether the picture now shows a lightning, a puff or a combo text.
     bool drawingEffects() const;
+    // Whether the picture shows every removal the board has made.
+    bool pictureCaughtUp() const { return picture_.caughtUp(); }
 
 private:
     struct PendingClick {
@@ -70,12 +81,14 @@ private:
 
     void collectPostedClicks();
     void take(std::int32_t x, std::int32_t y);
+    void revealDue();
     void repaint();
 
     FakePlatform& platform_;
     WindowHandle window_ = 0;
     practice::GameModel model_;
     practice::BoardEffects effects_;
+    practice::PictureLag picture_;
     std::int64_t now_ = 1000;
     std::int64_t clickDelayMs_ = 0;
     bool ignoresClicks_ = false;

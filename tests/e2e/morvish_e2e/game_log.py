@@ -4,12 +4,16 @@
     <ms> click <x> <y> <col> <row>     (col row 0 0: outside the board)
     <ms> select <col> <row>            the tile clicked is now the selection
     <ms> remove <c1> <r1> <c2> <r2> left=<n>
-    <ms> sparkle <c1> <r1> <c2> <r2> start | end    the removed pair's sparkles
+    <ms> lightning <c1> <r1> <c2> <r2> start | end  the removed pair shown: the lightning along its
+                                       link starts, and a puff over each of its two tiles
+    <ms> puff <c> <r> end              the puff over a removed tile is gone
     <ms> combo ... start | end         the combo text, after removals in quick succession
+    <ms> picture caught up             the picture shows every removal again (--repaint-lag)
     <ms> solved                        <ms> final (each followed by a board)
 
-The sparkles and the combo text are drawn over the board: until each has ended, the window's
-picture is still changing.
+The lightning, the puffs and the combo text are drawn over the board: until each has ended, the
+window's picture is still changing. With --repaint-lag the picture shows a removal after its
+remove line, at its lightning start line; `solved` then comes after `picture caught up`.
 """
 from dataclasses import dataclass, field
 
@@ -32,8 +36,9 @@ class Select:
 
 @dataclass
 class Effect:
-    """Sparkles over a removed pair (`cells` the pair) or the combo text (`cells` empty), from
-    its start line to its end line (None while it runs)."""
+    """A drawing over the board, from its start to its end line (None while it runs):
+    kind "lightning" (`cells` the removed pair), "puff" (`cells` the one removed tile, started by
+    its pair's lightning start line) or "combo" (`cells` empty)."""
     kind: str
     cells: tuple
     start_ms: int
@@ -46,6 +51,7 @@ class Removal:
     first: tuple
     second: tuple
     left: int
+    shown_ms: int = None  # when the picture showed it (its lightning start); None until then
 
 
 @dataclass
@@ -57,7 +63,8 @@ class Game:
     removals: list = field(default_factory=list)
     selections: list = field(default_factory=list)
     events: list = field(default_factory=list)  # clicks, selections and removals, in log order
-    effects: list = field(default_factory=list)  # sparkles and combo texts, by their start
+    effects: list = field(default_factory=list)  # lightning, puffs and combo texts, by their start
+    picture_caught_up: list = field(default_factory=list)  # ms of each "picture caught up" line
     solved_ms: int = None
     final_board: list = None  # from the solved or final line, whichever came last
 
@@ -65,8 +72,21 @@ class Game:
         return sum(1 for row in self.board for value in row if value)
 
     def effects_running(self):
-        """Sparkles or combo texts started and not yet ended."""
+        """Lightning, puffs or combo texts started and not yet ended."""
         return [effect for effect in self.effects if effect.end_ms is None]
+
+    def removals_unshown(self):
+        """Removals the picture does not show yet (--repaint-lag): no lightning start for them."""
+        return [removal for removal in self.removals if removal.shown_ms is None]
+
+    def picture_moving(self):
+        """Whether the picture has yet to settle: a drawing runs or a removal is still to be shown."""
+        return bool(self.effects_running() or self.removals_unshown())
+
+    def _shown(self, ms, cells):
+        removal = next((r for r in self.removals if r.shown_ms is None and (r.first, r.second) == cells), None)
+        if removal is not None:
+            removal.shown_ms = ms
 
     def _effect(self, ms, kind, cells, phase):
         if phase == "start":
@@ -112,9 +132,18 @@ class GameLog:
             elif event == "select":
                 game.selections.append(Select(ms, tuple(map(int, args[:2]))))
                 game.events.append(game.selections[-1])
-            elif event == "sparkle" and args and args[-1] in ("start", "end"):
+            elif event == "lightning" and args and args[-1] in ("start", "end"):
                 cells = tuple(map(int, args[:4]))
-                game._effect(ms, "sparkle", (cells[:2], cells[2:]), args[-1])
+                pair = (cells[:2], cells[2:])
+                game._effect(ms, "lightning", pair, args[-1])
+                if args[-1] == "start":
+                    game._shown(ms, pair)
+                    for cell in pair:
+                        game._effect(ms, "puff", (cell,), "start")
+            elif event == "puff" and args and args[-1] == "end":
+                game._effect(ms, "puff", (tuple(map(int, args[:2])),), "end")
+            elif event == "picture" and args == ["caught", "up"]:
+                game.picture_caught_up.append(ms)
             elif event == "combo" and args and args[-1] in ("start", "end"):
                 game._effect(ms, "combo", (), args[-1])
             elif event == "remove":

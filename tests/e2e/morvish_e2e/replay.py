@@ -63,7 +63,8 @@ class Replay:
 
 def replay(game):
     """Walks the game's clicks, selections and removals over its starting board and judges every
-    removal, and every selection (the tile just clicked). Sparkles and combo texts change no cell."""
+    removal, and every selection (the tile just clicked). The drawings (lightning, puffs,
+    combo text) change no cell."""
     board = [list(row) for row in game.board]
     result = Replay(board=board)
     previous_click = last_click = None

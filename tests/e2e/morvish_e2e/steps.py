@@ -198,17 +198,17 @@ class PracticeGame:
             return 0
 
     def wait_settled(self, quiet=1.0, timeout=60):
-        """Waits until the game has stopped logging for `quiet` seconds with no sparkle or combo
-        text still running."""
+        """Waits until the game has stopped logging for `quiet` seconds with no lightning, puff or
+        combo text still running and no removal still to be shown."""
         wait_until_stable(self.log_size, quiet, timeout, "the game's log")
-        wait_until(lambda: not self.game().effects_running(), timeout, "the sparkles and combo texts to end")
+        wait_until(lambda: not self.game().picture_moving(), timeout, "the game's drawings to end")
         return self.game()
 
     def wait_painted(self, quiet=0.3, timeout=20):
-        """Waits until every sparkle and combo text has ended and the window's picture, the clock
-        left out (it moves once a second once the game is clicked), has stopped changing."""
-        wait_until(lambda: not (self.game() and self.game().effects_running()), timeout,
-                   "the sparkles and combo texts to end")
+        """Waits until every lightning, puff and combo text has ended, every removal is shown, and
+        the window's picture, the clock left out (it moves once a second once the game is
+        clicked), has stopped changing."""
+        wait_until(lambda: not (self.game() and self.game().picture_moving()), timeout, "the game's drawings to end")
         area = self.settling_area()
         return wait_until_stable(lambda: self.session.x.pixels(area), quiet, timeout, "the game's picture")
 

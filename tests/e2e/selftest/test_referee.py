@@ -60,10 +60,10 @@ class Replay(unittest.TestCase):
 
     def test_selections_and_effects_change_no_cell(self):
         result = self.judge(["2 click 29 197 1 1", "2 select 1 1", "3 click 91 197 3 1", "3 remove 1 1 3 1 left=2",
-                             "3 sparkle 1 1 3 1 start", "4 click 29 265 1 3", "4 select 1 3",
-                             "5 click 91 265 3 3", "5 remove 1 3 3 3 left=0", "5 sparkle 1 3 3 3 start",
-                             "5 solved", "6 combo start", "600 sparkle 1 1 3 1 end", "604 sparkle 1 3 3 3 end",
-                             "1005 combo end"])
+                             "3 lightning 1 1 3 1 start", "4 click 29 265 1 3", "4 select 1 3",
+                             "5 click 91 265 3 3", "5 remove 1 3 3 3 left=0", "5 lightning 1 3 3 3 start",
+                             "5 solved", "6 combo start", "400 puff 1 1 end", "400 puff 3 1 end",
+                             "600 lightning 1 1 3 1 end", "604 lightning 1 3 3 3 end", "1005 combo end"])
         self.assertEqual((result.problems, result.stale_clicks, result.tiles_left()), ([], [], 0))
 
     def test_faults_are_caught(self):
@@ -91,13 +91,40 @@ class LogReading(unittest.TestCase):
         self.assertEqual(len(log.current().clicks), 1)
 
     def test_effects_run_from_start_to_end(self):
-        log = GameLog(log_text(Replay.board, ["3 remove 1 1 3 1 left=2", "3 sparkle 1 1 3 1 start", "4 combo start",
-                                              "5 remove 1 3 3 3 left=0", "5 sparkle 1 3 3 3 start",
-                                              "600 sparkle 1 1 3 1 end", "900 combo end"]))
+        log = GameLog(log_text(Replay.board, ["3 remove 1 1 3 1 left=2", "3 lightning 1 1 3 1 start",
+                                              "4 combo start", "5 remove 1 3 3 3 left=0",
+                                              "5 lightning 1 3 3 3 start", "400 puff 1 1 end", "400 puff 3 1 end",
+                                              "405 puff 3 3 end", "600 lightning 1 1 3 1 end", "900 combo end"]))
         game = log.current()
-        self.assertEqual([(e.kind, e.start_ms, e.end_ms) for e in game.effects],
-                         [("sparkle", 3, 600), ("combo", 4, 900), ("sparkle", 5, None)])
-        self.assertEqual([e.cells for e in game.effects_running()], [((1, 3), (3, 3))])
+        self.assertEqual([(e.kind, e.cells, e.start_ms, e.end_ms) for e in game.effects],
+                         [("lightning", ((1, 1), (3, 1)), 3, 600), ("puff", ((1, 1),), 3, 400),
+                          ("puff", ((3, 1),), 3, 400), ("combo", (), 4, 900), ("lightning", ((1, 3), (3, 3)), 5, None),
+                          ("puff", ((1, 3),), 5, None), ("puff", ((3, 3),), 5, 405)])
+        self.assertEqual([(e.kind, e.cells) for e in game.effects_running()],
+                         [("lightning", ((1, 3), (3, 3))), ("puff", ((1, 3),))])
+        self.assertTrue(game.picture_moving())
+
+    def test_a_lagging_picture_shows_removals_at_their_lightning(self):
+        lines = ["3 remove 1 1 3 1 left=2", "3 lightning 1 1 3 1 start", "4 remove 1 3 3 3 left=0",
+                 "300 lightning 1 3 3 3 start", "300 picture caught up", "300 solved"]
+        cases = [
+            # (lines read so far, removals shown at, caught up at, solved at)
+            (3, [3, None], [], None),
+            (4, [3, 300], [], None),
+            (6, [3, 300], [300], 300),
+        ]
+        for read, shown, caught_up, solved in cases:
+            with self.subTest(read=read):
+                game = GameLog(log_text(Replay.board, lines[:read])).current()
+                self.assertEqual([r.shown_ms for r in game.removals], shown)
+                self.assertEqual(game.removals_unshown() != [], None in shown)
+                self.assertEqual((game.picture_caught_up, game.solved_ms), (caught_up, solved))
+
+    def test_the_picture_settles_once_shown_and_drawn(self):
+        lines = ["3 remove 1 1 3 1 left=2", "3 lightning 1 1 3 1 start", "400 puff 1 1 end", "400 puff 3 1 end",
+                 "600 lightning 1 1 3 1 end"]
+        moving = [GameLog(log_text(Replay.board, lines[:read])).current().picture_moving() for read in range(6)]
+        self.assertEqual(moving, [False, True, True, True, True, False])
 
     def test_boards_after_the_start_are_final_boards(self):
         empty = "".join(f"9 row {r + 1} " + " ".join(["0"] * 19) + "\n" for r in range(11))
