@@ -31,7 +31,8 @@ using practice::CellPos;
 using practice::Grid;
 
 constexpr std::int32_t kHome = 33001;
-constexpr int kStepLimit = 2000;
+// Every burst of a Home may be followed by the longest watch.
+constexpr int kStepLimit = kBurstsPerHome * (kReadsAfterBurstCap + 100);
 
 using synthetic::pairsInRows;
 
@@ -86,6 +87,7 @@ struct DisturbanceCase {
     const char* name;
     void (*before)(fake::FakeGame&);
     int burstsAtLeast;
+    int clicksOnDrawings;  // cells the first read takes for a pair where the game draws over empty cells
 };
 
 void PrintTo(const DisturbanceCase& c, std::ostream* out) { *out << c.name; }
@@ -102,18 +104,20 @@ TEST_P(OneHomeClears, WhatTheGameDrawsOverItsTiles) {
     EXPECT_EQ(theGame.grid().tileCount(), 0) << "of " << tilesBefore;
     EXPECT_EQ(label(), "在游戏中按Home键瞬连");
     EXPECT_GE(state.watch.bursts, GetParam().burstsAtLeast);
-    EXPECT_EQ(clicks(), static_cast<std::size_t>(tilesBefore)) << "no pair is clicked twice";
+    EXPECT_EQ(clicks(), static_cast<std::size_t>(tilesBefore + GetParam().clicksOnDrawings))
+        << "no pair is clicked twice";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Disturbances, OneHomeClears,
     ::testing::Values(
         // The selected tile matches nothing, so its partner stays too.
-        DisturbanceCase{"Selection", [](fake::FakeGame& g) { g.playerClicks({4, 2}); }, 2},
-        // The player's own last pair: its sparkles read as two tiles that match nothing.
-        DisturbanceCase{"Sparkles", [](fake::FakeGame& g) { g.playerRemoves({7, 2}, {8, 2}); }, 1},
+        DisturbanceCase{"Selection", [](fake::FakeGame& g) { g.playerClicks({4, 2}); }, 2, 0},
+        // The player's own last pair: its two puffs are one picture, a pair to the first read,
+        // whose clicks the game takes as clicks on empty cells.
+        DisturbanceCase{"PlayersLastPair", [](fake::FakeGame& g) { g.playerRemoves({7, 2}, {8, 2}); }, 1, 2},
         // Over rows 8 and 9: the tiles under it match nothing until it goes.
-        DisturbanceCase{"ComboText", [](fake::FakeGame& g) { g.showCombo(5, 1500); }, 2}),
+        DisturbanceCase{"ComboText", [](fake::FakeGame& g) { g.showCombo(5, 1500); }, 2, 0}),
     [](const ::testing::TestParamInfo<DisturbanceCase>& info) { return std::string(info.param.name); });
 
 // A game that has not yet shown all of a burst's clicks: its picture is never played again.
@@ -146,6 +150,88 @@ INSTANTIATE_TEST_SUITE_P(
         // Three pairs a read: each read shows some of the burst's pairs still there.
         SlowGameCase{"RepaintedByDegrees", [](fake::FakeGame& g) { g.takeSlowly(6); }}),
     [](const ::testing::TestParamInfo<SlowGameCase>& info) { return std::string(info.param.name); });
+
+// The game draws a lightning along every removed pair's path, over cells the
+// burst itself has just emptied; it holds still 200 ms at a time, long enough
+// for two equal reads. A selected tile at Home makes the watch play on while
+// the lightning is still up: it must not take the lightning for tiles.
+TEST_F(HomeWatchTest, LightningOverCellsTheBurstEmptiedIsNeverClicked) {
+    fake::FakeGame& theGame = addGame(synthetic::pairsAroundPairs(5));
+    theGame.playerClicks({1, 5});  // an outer tile: the burst's first click moves the selection off it
+    const int tilesBefore = theGame.grid().tileCount();
+    pressHome();
+    bool lightningWatched = false;
+    while (burstRunning() || watching()) {
+        const synthetic::HomeTimersRun run = synthetic::runHomeTimers(state, platform, &*game, 1);
+        reads += run.watchReads;
+        lightningWatched = lightningWatched || (watching() && theGame.drawingEffects());
+    }
+    game->advance(1000);
+    EXPECT_TRUE(lightningWatched) << "the watch read while the game drew";
+    EXPECT_EQ(theGame.grid().tileCount(), 0);
+    EXPECT_EQ(label(), "在游戏中按Home键瞬连");
+    EXPECT_EQ(state.watch.bursts, 2);
+    EXPECT_EQ(clicks(), static_cast<std::size_t>(tilesBefore)) << "a click on no tile: an emptied cell";
+}
+
+// The burst's removals bring up the combo text over rows 8 and 9, empty at
+// Home; it holds still for a second, longer than any other drawing.
+TEST_F(HomeWatchTest, CellsReadEmptyStayEmptyWhateverTheGameDrawsOverThem) {
+    fake::FakeGame& theGame = addGame(synthetic::pairsAroundPairs(5));
+    theGame.playerClicks({1, 5});
+    std::vector<std::int32_t> emptyAtHome;
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        if (theGame.grid().isEmpty({(index - 1) % kColumns + 1, (index - 1) / kColumns + 1})) {
+            emptyAtHome.push_back(index);
+        }
+    }
+    pressHome();
+    int drawnOver = 0;
+    while (burstRunning() || watching()) {
+        const synthetic::HomeTimersRun run = synthetic::runHomeTimers(state, platform, &*game, 1);
+        if (run.watchReads == 0) continue;
+        for (const std::int32_t index : emptyAtHome) {
+            const Cell& cell = state.solver.board->cell(index);
+            if (cell.image != state.reader.emptyTemplate) ++drawnOver;
+            EXPECT_EQ(cell.typeId, 0) << "cell " << index;
+        }
+    }
+    game->advance(1000);  // the game takes the last burst's clicks
+    EXPECT_GT(drawnOver, 0) << "the game drew over cells empty at Home while the watch read";
+    EXPECT_EQ(theGame.grid().tileCount(), 0);
+}
+
+// A game that takes every click at once but shows its removals one by one.
+TEST_F(HomeWatchTest, APictureLaggingNineSecondsIsWaitedForAndNoStaleCellIsClicked) {
+    fake::FakeGame& theGame = addGame(pairsInRows(10));
+    // 9 pairs in the first burst shown a second apart, with still
+    // stretches between them long enough to look settled.
+    theGame.lagPicture(1000);
+    theGame.playerClicks({4, 2});  // the first burst leaves a pair
+    pressHome();
+    runHomeToItsEnd();
+    EXPECT_EQ(theGame.grid().tileCount(), 0);
+    EXPECT_EQ(label(), "在游戏中按Home键瞬连");
+    EXPECT_EQ(clicks(), 20u) << "each tile clicked once: no stale cell played again";
+    EXPECT_EQ(state.watch.bursts, 2);
+    // The first removal shows at once, the ninth 8 s later.
+    EXPECT_GE(state.record.answerMs, 8000u) << "answered once the picture had caught up";
+}
+
+TEST_F(HomeWatchTest, APictureThatKeepsChangingEndsThirtySecondsAfterTheBurstFromTheLastRead) {
+    fake::FakeGame& theGame = addGame(pairsInRows(30));
+    theGame.lagPicture(1100);      // 33 s of removals shown one by one
+    theGame.playerClicks({4, 2});  // the first burst leaves a pair: the watch starts
+    pressHome();
+    const std::size_t firstBurstClicks = clicks();
+    runHomeToItsEnd();
+    EXPECT_EQ(state.record.watchEnd, WatchEnd::DrawingCap);
+    EXPECT_EQ(state.watch.reads, kReadsAfterBurstCap);
+    EXPECT_EQ(clicks(), firstBurstClicks) << "never settled: nothing played again";
+    EXPECT_EQ(label(), "还剩" + std::to_string(tilesLeft(*state.solver.board)) + "张牌连不上")
+        << "the tiles the last read still showed";
+    EXPECT_GT(tilesLeft(*state.solver.board), 0);
+}
 
 // Rows 8 and 9 of columns 7 to 13, where the combo text is drawn, full of
 // pairs stacked one over the other; a few free pairs in row 2 besides.
