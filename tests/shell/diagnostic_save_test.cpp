@@ -192,7 +192,9 @@ TEST_F(DiagnosticSaveTest, CompositionIsAskedOfTheSystemFoldersLibraryWhereThere
     platform.compositionEnabled = false;
     EXPECT_EQ(gatherSystemFacts(platform).composition, 0);
     for (const auto& call : platform.calls) {
-        if (call.name == "LoadLibraryA") EXPECT_EQ(call.text, "C:\\WINDOWS\\system32\\dwmapi.dll");
+        if (call.name == "LoadLibraryA") {
+            EXPECT_EQ(call.text, "C:\\WINDOWS\\system32\\dwmapi.dll");
+        }
     }
     for (const auto& [handle, name] : platform.loadedLibraries) EXPECT_EQ(name.find("dwmapi"), std::string::npos) << "freed";
 

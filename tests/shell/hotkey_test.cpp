@@ -145,7 +145,9 @@ TEST_F(HotkeyTest, HomeTakenElsewhereIsRefusedBothWaysAndUsesOneIdentifier) {
     EXPECT_EQ(platform.countCalls("RegisterHotKey"), 2u);
     EXPECT_EQ(state.hotkey.lastId, 33001);
     for (const auto& call : platform.calls) {
-        if (call.name == "RegisterHotKey") EXPECT_EQ(call.args[1], 33001);
+        if (call.name == "RegisterHotKey") {
+            EXPECT_EQ(call.args[1], 33001);
+        }
     }
 }
 

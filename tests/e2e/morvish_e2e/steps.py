@@ -285,12 +285,13 @@ class PracticeGame:
 
 
 def start_game(session, seed=None, types=None, tiles=None, board=None, position=GAME_POSITION, size=None,
-               framed=None, exe=config.GAME_EXE):
+               framed=None, exe=config.GAME_EXE, repaint_lag=None):
     """Starts the practice game (`exe`: PracticeGame.exe, or its non-Unicode build) with a log and
     waits until its board is up and logged. Frameless as the real game, or `framed` (default:
     the run's MORVISH_E2E_FRAMED), with a sizing frame when the run says so; `size` is the
-    client area's. Its window is the new visible one of its process: the title is checked only
-    where it can be read back (the Unicode build)."""
+    client area's; `repaint_lag` (ms) makes its picture show the removals one after another.
+    Its window is the new visible one of its process: the title is checked only where it can be
+    read back (the Unicode build)."""
     number = len(list(session.dir.glob("game-*.log"))) + 1
     log_path = session.dir / f"game-{number}.log"
     args = ["--log", win_path(log_path), "--pos", *position]
@@ -306,6 +307,8 @@ def start_game(session, seed=None, types=None, tiles=None, board=None, position=
         args += ["--tiles", tiles]
     if size is not None:
         args += ["--size", *size]
+    if repaint_lag is not None:
+        args += ["--repaint-lag", repaint_lag]
     if board is not None:
         board_path = session.dir / f"board-{number}.txt"
         board_path.write_text(board_text(board))
@@ -390,11 +393,12 @@ def predict_clicks(session, board, name="predicted"):
     return [tuple(map(int, line.split())) for line in result.stdout.decode().splitlines() if line.strip()]
 
 
-def start_clearable_game(session, seeds, types, tiles, position=GAME_POSITION, size=None):
+def start_clearable_game(session, seeds, types, tiles, position=GAME_POSITION, size=None, repaint_lag=None):
     """A seeded game whose layout Morvish's burst clears completely (the prediction says so).
     Tries the seeds in order; returns the game and the predicted clicks."""
     for seed in seeds:
-        game = start_game(session, seed=seed, types=types, tiles=tiles, position=position, size=size)
+        game = start_game(session, seed=seed, types=types, tiles=tiles, position=position, size=size,
+                          repaint_lag=repaint_lag)
         board = game.game().board
         clicks = predict_clicks(session, board, name=f"seed-{seed}")
         if len(clicks) == sum(1 for row in board for v in row if v):
