@@ -36,6 +36,8 @@ void answerBurstOutcome(ProcessState& state, const BurstOutcome& outcome) {
         startWatch(state);
     } else {
         state.main.homeAwaitsBurstEnd = false;
+        // A burst the watch started has cleared the board: that is how the watch ended.
+        if (state.record.watchEnd == WatchEnd::Watching) recordWatchEnd(state, WatchEnd::Cleared);
         setLabelText(state, kInstructionText);
         recordHomeAnswer(state, kInstructionText);
     }

@@ -172,6 +172,20 @@ TEST_F(HomeRecordTest, AWatchAndASecondBurstKeepBothCapturesAndEveryRead) {
     EXPECT_NE(state.reader.screenImage->toBmpBytes(), pictureAtHome) << "the reader's image is the last read";
 }
 
+TEST_F(HomeRecordTest, ALaterBurstThatClearsTheBoardEndsTheWatchAsCleared) {
+    fake::FakeGame& theGame = addGame(pairsInRows(30));
+    theGame.showEffects(false);  // nothing drawn over the tiles: the second burst plays the pair at once
+    theGame.playerClicks({4, 2});
+    pressHome();
+    runHomeToItsEnd();
+
+    const HomeRecord& record = state.record;
+    ASSERT_EQ(record.bursts.size(), 2u);
+    EXPECT_EQ(record.bursts[1].end, RecordedBurstEnd::Cleared);
+    EXPECT_EQ(record.watchEnd, WatchEnd::Cleared);
+    EXPECT_EQ(record.answer, kInstructionText);
+}
+
 TEST_F(HomeRecordTest, ARefusedClickEndsTheBurstWithTheGamesJudgement) {
     addGame(pairsInRows(30));
     platform.postRefusalError = win32::ERROR_ACCESS_DENIED;

@@ -2,7 +2,7 @@
 burst run natively on the same layout, and every removal judged by an independent referee."""
 from morvish_e2e import config
 from morvish_e2e.registry import case, check, report
-from morvish_e2e.replay import replay
+from morvish_e2e.replay import boards_before_removals, link_path_cells, replay
 from morvish_e2e.steps import press_home, start_clearable_game, start_morvish
 from morvish_e2e.waiting import wait_until
 
@@ -94,6 +94,20 @@ PAIRS_PER_TICK = 88
 PLAYED_BEFORE = 4  # pairs removed by hand before Home, so that the board has cells long empty
 
 
+def lightning_cells_at(game, ms, read_within_ms=300):
+    """The cells where a lightning may have been drawn when a read came at `ms` (give or take the
+    read's own delay): every cell of the fewest-segment links of the removals whose lightning ran
+    then."""
+    boards = boards_before_removals(game)
+    cells = set()
+    for removal, board in zip(game.removals, boards):
+        lightning = next((e for e in game.effects if e.kind == "lightning"
+                          and set(e.cells) == {removal.first, removal.second} and e.start_ms >= removal.ms), None)
+        if lightning and lightning.start_ms <= ms + read_within_ms and (lightning.end_ms or ms) >= ms:
+            cells |= link_path_cells(board, removal.first, removal.second)
+    return cells
+
+
 @case(time_limit=400)
 def second_home_during_burst(session):
     """Home again while the first tick's clicks are still going out: Morvish handles it after
@@ -132,8 +146,13 @@ def second_home_during_burst(session):
     judged = replay(played)
     check(not judged.problems, "; ".join(judged.problems[:5]))
     check(morvish.alive() and morvish.error_box() is None, "Morvish ended or shows an error")
-    clicked_long_gone = [c for c in burst if c.cell in played_by_hand]
-    check(not clicked_long_gone, f"{len(clicked_long_gone)} clicks hit tiles removed and painted before Home")
+    # The first tick's removals draw their lightning along their paths, which may cross the cells
+    # played by hand; the second read takes alike pieces there for a pair like any Home's first
+    # read, and the game takes those clicks as clicks on empty cells.
+    drawn = lightning_cells_at(played, second)
+    clicked_long_gone = [c for c in burst if c.cell in played_by_hand and c.cell not in drawn]
+    check(not clicked_long_gone, f"{len(clicked_long_gone)} clicks hit tiles removed and painted before Home: "
+                                 f"{[c.cell for c in clicked_long_gone[:6]]}")
     later_removals = [r for r in played.removals if r.ms > first_tick[-1].ms]
     check(later_removals, "nothing was removed after the first tick: the burst did not go on")
     after_first_tick = burst[len(first_tick):]

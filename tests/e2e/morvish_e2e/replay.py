@@ -50,6 +50,50 @@ def can_link(board, a, b):
     return any(_empty(board, c) and _clear_between(board, a, c) and _one_corner(board, c, b) for c in turns)
 
 
+def _between(a, b):
+    """The cells strictly between two cells of one line."""
+    if a[0] == b[0]:
+        low, high = sorted((a[1], b[1]))
+        return [(a[0], r) for r in range(low + 1, high)]
+    low, high = sorted((a[0], b[0]))
+    return [(c, a[1]) for c in range(low + 1, high)]
+
+
+def link_path_cells(board, a, b):
+    """Every cell of every link between a and b with the fewest segments (a and b left out): where
+    the game's lightning for their removal may run, whichever of those paths it takes. Empty when
+    they do not link."""
+    if not can_link(board, a, b):
+        return set()
+    if _clear_between(board, a, b):
+        return set(_between(a, b))
+    corners = [c for c in ((a[0], b[1]), (b[0], a[1]))
+               if _empty(board, c) and _clear_between(board, a, c) and _clear_between(board, c, b)]
+    if corners:
+        return {cell for c in corners for cell in _between(a, c) + [c] + _between(c, b)}
+    cells = set()
+    turns = [(c, a[1]) for c in range(1, COLUMNS + 1)] + [(a[0], r) for r in range(1, ROWS + 1)]
+    for first in turns:
+        if first == a or not (_empty(board, first) and _clear_between(board, a, first)):
+            continue
+        for second in ((first[0], b[1]), (b[0], first[1])):
+            if second != b and _empty(board, second) and _clear_between(board, first, second) \
+                    and _clear_between(board, second, b):
+                cells |= set(_between(a, first) + [first] + _between(first, second) + [second] + _between(second, b))
+    return cells
+
+
+def boards_before_removals(game):
+    """The board as it stood before each of the game's removals, in order."""
+    board, boards = [list(row) for row in game.board], []
+    for removal in game.removals:
+        boards.append([list(row) for row in board])
+        for column, row in (removal.first, removal.second):
+            if _inside((column, row)):
+                board[row - 1][column - 1] = 0
+    return boards
+
+
 @dataclass
 class Replay:
     problems: list = field(default_factory=list)     # illegal or inconsistent removals

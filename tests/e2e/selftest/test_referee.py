@@ -2,7 +2,7 @@
 import unittest
 
 from morvish_e2e.game_log import GameLog
-from morvish_e2e.replay import can_link, replay
+from morvish_e2e.replay import can_link, link_path_cells, replay
 
 
 def board_with(tiles):
@@ -41,6 +41,28 @@ class LinkRule(unittest.TestCase):
         self.assertFalse(can_link(board_with(tiles), (1, 1), (3, 1)))
         del tiles[(3, 2)]  # now down, right, up: two corners
         self.assertTrue(can_link(board_with(tiles), (1, 1), (3, 1)))
+
+class LinkPathCells(unittest.TestCase):
+    def test_every_fewest_segment_path_and_no_other(self):
+        cases = [
+            # (tiles, a, b, cells, why)
+            ({(1, 1): 1, (4, 1): 1}, (1, 1), (4, 1), {(2, 1), (3, 1)}, "straight: only the cells between"),
+            ({(1, 1): 1, (2, 1): 1}, (1, 1), (2, 1), set(), "neighbours"),
+            ({(2, 2): 1, (4, 4): 1}, (2, 2), (4, 4),
+             {(3, 2), (4, 2), (4, 3), (2, 3), (2, 4), (3, 4)}, "one corner, either way round"),
+            ({(2, 2): 1, (4, 4): 1, (4, 2): 3}, (2, 2), (4, 4), {(2, 3), (2, 4), (3, 4)}, "the one corner left"),
+            # Round a tile between them, over row 1: the way under is walled off.
+            ({(1, 2): 1, (3, 2): 1, (2, 2): 2, (1, 3): 4, (3, 3): 5}, (1, 2), (3, 2),
+             {(1, 1), (2, 1), (3, 1)}, "two corners"),
+            # Under, every row down to the bottom makes a path of three segments too.
+            ({(1, 1): 1, (3, 1): 1, (2, 1): 2}, (1, 1), (3, 1),
+             {(c, r) for r in range(2, 12) for c in (1, 2, 3)}, "two corners, each row below"),
+            ({(1, 1): 1, (3, 1): 2}, (1, 1), (3, 1), set(), "no link"),
+        ]
+        for tiles, a, b, cells, why in cases:
+            with self.subTest(why):
+                self.assertEqual(link_path_cells(board_with(tiles), a, b), cells)
+
 
 def log_text(board, lines):
     rows = "".join(f"1 row {r + 1} " + " ".join(map(str, board[r])) + "\n" for r in range(11))
