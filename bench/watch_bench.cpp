@@ -77,6 +77,7 @@ void watchingRead(benchmark::State& bench) {
     initProcessState(state);
     state.solver.targetWindow = game.window();
     readBoard(platform, state.reader, state.solver, game.window());  // the template
+    noteHomeBurstStarted(state);                                      // the samples a burst read
     readWhileWatching(state);                                         // the last read to compare with
     std::int64_t settled = 0;
     for (auto _ : bench) {

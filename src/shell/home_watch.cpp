@@ -80,6 +80,8 @@ bool stale(const Board& board, const HomeWatch& watch, std::int32_t index) {
 // picture changed after the burst read it either empty or held still longer
 // than a drawing does. Notes on the way whether the game has shown a click.
 bool cellsTrusted(const Board& board, HomeWatch& watch) {
+    // Without a burst's read there is nothing to be stale against or to have changed since.
+    if (watch.burstStart.size() != static_cast<std::size_t>(kCellCount)) return true;
     bool trusted = true;
     for (std::int32_t index : watch.clickedCells) {
         if (board.cell(index).typeId != 0 && stale(board, watch, index)) {
