@@ -35,14 +35,24 @@ bool sameSample(const Board& board, std::int32_t index, const std::vector<TileIm
     return image ? *image == other : other.empty();
 }
 
+// Whether the cell's sample is not the one the last burst read; false without a burst's read.
+bool changedSinceBurst(const Board& board, const HomeWatch& watch, std::int32_t index) {
+    return watch.burstStart.size() == static_cast<std::size_t>(kCellCount) &&
+           !sameSample(board, index, watch.burstStart);
+}
+
 // Whether the board's samples equal the last read's; then the watch keeps
-// them, and counts for each cell the reads in a row that showed its sample.
-// Only the samples that differ are copied: a settled picture costs a
-// comparison, no copy.
+// them, counts for each cell the reads in a row that showed its sample, and
+// notes whether that sample is another than the burst read. Only the samples
+// that differ are copied and judged again: a settled picture costs one
+// comparison a cell, no copy.
 bool keepSamples(const Board& board, HomeWatch& watch) {
     if (watch.previous.size() != static_cast<std::size_t>(kCellCount)) {
         copySamples(board, watch.previous);
         watch.heldReads.fill(1);
+        for (std::int32_t index = 1; index <= kCellCount; ++index) {
+            watch.changed[slot(index)] = changedSinceBurst(board, watch, index);
+        }
         return false;
     }
     bool same = true;
@@ -54,6 +64,7 @@ bool keepSamples(const Board& board, HomeWatch& watch) {
         same = false;
         watch.heldReads[slot(index)] = 1;
         keepSample(board.cell(index).image, watch.previous[slot(index)]);
+        watch.changed[slot(index)] = changedSinceBurst(board, watch, index);
     }
     return same;
 }
@@ -71,27 +82,22 @@ void readEmptiedCellsAsEmpty(Board& board, HomeWatch& watch) {
     }
 }
 
-// A clicked cell that still shows what the burst read: the game has not shown that click yet.
-bool stale(const Board& board, const HomeWatch& watch, std::int32_t index) {
-    return sameSample(board, index, watch.burstStart);
-}
-
-// Whether every cell can be played as read: none stale, and every cell whose
-// picture changed after the burst read it either empty or held still longer
-// than a drawing does. Notes on the way whether the game has shown a click.
+// Whether every cell can be played as read: no clicked cell stale (still
+// showing what the burst read: the game has not shown that click yet), and
+// every cell whose picture changed after the burst read it either empty or
+// held still longer than a drawing does. Notes on the way whether the game
+// has shown a click.
 bool cellsTrusted(const Board& board, HomeWatch& watch) {
-    // Without a burst's read there is nothing to be stale against or to have changed since.
-    if (watch.burstStart.size() != static_cast<std::size_t>(kCellCount)) return true;
     bool trusted = true;
     for (std::int32_t index : watch.clickedCells) {
-        if (board.cell(index).typeId != 0 && stale(board, watch, index)) {
+        if (board.cell(index).typeId != 0 && !watch.changed[slot(index)]) {
             trusted = false;
         } else {
             watch.clicksTaken = true;
         }
     }
     for (std::int32_t index = 1; index <= kCellCount; ++index) {
-        if (board.cell(index).typeId == 0 || sameSample(board, index, watch.burstStart)) continue;
+        if (board.cell(index).typeId == 0 || !watch.changed[slot(index)]) continue;
         if (watch.heldReads[slot(index)] < kHeldReadsToTrust) trusted = false;
     }
     return trusted;

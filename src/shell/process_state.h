@@ -74,6 +74,8 @@ struct HomeWatch {
     std::array<bool, kCellCount> emptied{};
     // By flat index - 1: the reads in a row that showed the cell's sample as it is now.
     std::array<std::int32_t, kCellCount> heldReads{};
+    // By flat index - 1: the cell's sample is another than the one the last burst read.
+    std::array<bool, kCellCount> changed{};
 };
 
 // SkinH_EL.dll and its entry, bound by name on first use.
