@@ -45,7 +45,7 @@
 //   pairs: 1
 //   pair: 3 2 5 2 110 240 170 240      column row column row, then the two client points x y x y
 //   watch-end: stuck                   not-watched, watching, cleared, stuck, read-cap,
-//                                      burst-cap, no-board, no-game or new-home
+//                                      burst-cap, no-board, no-game, new-home or drawing-cap
 //   answer: 还剩12张牌连不上
 //   answer-ms: 3400
 //
