@@ -8,7 +8,7 @@ from dataclasses import dataclass
 
 from morvish_e2e import config
 from morvish_e2e.registry import case, check, report
-from morvish_e2e.replay import can_link, replay, type_at
+from morvish_e2e.replay import can_link, cells_between, replay, type_at
 from morvish_e2e.steps import predict_clicks, press_home, start_clearable_game, start_morvish, wait_home_end
 from morvish_e2e.waiting import E2EFailure, now_ms, wait_until
 
@@ -284,14 +284,6 @@ def home_while_disturbed(session, morvish, player_choices, disturbed_cells, befo
 
 def pauses(home):
     return f"{len(gaps(home.clicks)) + 1} bursts (pauses {gaps(home.clicks)} ms)"
-
-
-def cells_between(first, second):
-    """The cells strictly between two cells of one row or one column."""
-    (c1, r1), (c2, r2) = sorted((first, second))
-    if r1 == r2:
-        return [(c, r1) for c in range(c1 + 1, c2)]
-    return [(c1, r) for r in range(min(r1, r2) + 1, max(r1, r2))]
 
 
 def straight_over_empty_cells(board, pair):

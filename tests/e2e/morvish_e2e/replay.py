@@ -21,13 +21,9 @@ def _empty(board, cell):
 
 def _clear_between(board, a, b):
     """a and b on one line, every cell strictly between them empty."""
-    if a[0] == b[0]:
-        low, high = sorted((a[1], b[1]))
-        return all(_empty(board, (a[0], r)) for r in range(low + 1, high))
-    if a[1] == b[1]:
-        low, high = sorted((a[0], b[0]))
-        return all(_empty(board, (c, a[1])) for c in range(low + 1, high))
-    return False
+    if a[0] != b[0] and a[1] != b[1]:
+        return False
+    return all(_empty(board, cell) for cell in cells_between(a, b))
 
 
 def _one_corner(board, a, b):
@@ -50,7 +46,7 @@ def can_link(board, a, b):
     return any(_empty(board, c) and _clear_between(board, a, c) and _one_corner(board, c, b) for c in turns)
 
 
-def _between(a, b):
+def cells_between(a, b):
     """The cells strictly between two cells of one line."""
     if a[0] == b[0]:
         low, high = sorted((a[1], b[1]))
@@ -66,11 +62,11 @@ def link_path_cells(board, a, b):
     if not can_link(board, a, b):
         return set()
     if _clear_between(board, a, b):
-        return set(_between(a, b))
+        return set(cells_between(a, b))
     corners = [c for c in ((a[0], b[1]), (b[0], a[1]))
                if _empty(board, c) and _clear_between(board, a, c) and _clear_between(board, c, b)]
     if corners:
-        return {cell for c in corners for cell in _between(a, c) + [c] + _between(c, b)}
+        return {cell for c in corners for cell in cells_between(a, c) + [c] + cells_between(c, b)}
     cells = set()
     turns = [(c, a[1]) for c in range(1, COLUMNS + 1)] + [(a[0], r) for r in range(1, ROWS + 1)]
     for first in turns:
@@ -79,7 +75,8 @@ def link_path_cells(board, a, b):
         for second in ((first[0], b[1]), (b[0], first[1])):
             if second != b and _empty(board, second) and _clear_between(board, first, second) \
                     and _clear_between(board, second, b):
-                cells |= set(_between(a, first) + [first] + _between(first, second) + [second] + _between(second, b))
+                cells |= set(cells_between(a, first) + [first] + cells_between(first, second) + [second]
+                             + cells_between(second, b))
     return cells
 
 
