@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The whole program under Wine: Home pressed on fresh practice games of fixed seeds, timed from
-the key event to the game's first and to its last logged click, for Morvish as built and for its
+the key event to the game's first and to its last logged click, for Morvish as built, for its
 literal-steps build (every Windows call of the stated steps, also those whose results nothing
-reads), in the same run and the same Wine session.
+reads) and for the floor (bench/floor: on Home it only finds the game window by its title,
+captures it once and posts the clicks predicted for that board before Home, all at once, no
+timer), in the same run and the same Wine session.
 
     whole_program.py [--presses N] [--block B] [--json FILE] [--build NAME=EXE ...]
 
@@ -10,27 +12,33 @@ Each build runs N presses (default 15), in blocks of B seeds (default 1), the or
 turning from block to block so that a drift of the machine's load weighs on all alike; every
 block starts its own Morvish and makes one uncounted warm-up press first. With B = 1 the builds
 take turns seed by seed, which a busy machine's changing load disturbs least; the per-seed
-differences are printed too. Every build must click
+differences are printed too. Every build, the floor included, must click
 exactly alike on every seed (else exit 1). --build adds further builds of Morvish to the same
 run (e.g. one keeping a single left-out call, to measure what leaving it out saves). Ends with
-the two lines
+the four lines
 
     bench: home-first-click <program median> ms, <literal median / program median>x baseline
     bench: home-last-click <program median> ms, <ratio>x baseline
+    bench: home-first-click-floor <floor median> ms, <program median / floor median>x floor
+    bench: home-last-click-floor <floor median> ms, <ratio>x floor
 
-Needs scripts/build's output (dist/win64, build/win64-tools with PracticeGame.exe, e2e_probe.exe
-and Morvish-literal-steps.exe), Xvfb and wine64, like the end-to-end tests.
+Needs scripts/build's output (dist/win64, build/win64-tools with PracticeGame.exe, e2e_probe.exe,
+Morvish-literal-steps.exe and Morvish-floor.exe, build/native's predict_clicks, which gives the
+floor its clicks), Xvfb and wine64, like the end-to-end tests.
 """
 import argparse
 import json
+import os
 import statistics
 import sys
 from pathlib import Path
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "e2e"))
+ROOT = Path(__file__).resolve().parents[1]
+sys.path.insert(0, str(ROOT / "tests" / "e2e"))
+os.environ.setdefault("MORVISH_E2E_PREDICT", str(ROOT / "build" / "native" / "tests" / "e2e" / "predict_clicks"))
 
-from morvish_e2e.home_runs import differences, home_runs, literal_steps_program  # noqa: E402
+from morvish_e2e.home_runs import differences, floor_program, home_runs, literal_steps_program  # noqa: E402
 from morvish_e2e.session import Session  # noqa: E402
 
 FIRST_SEED = 1001
@@ -59,7 +67,8 @@ def main():
     blocks = [seeds[i:i + options.block] for i in range(0, len(seeds), options.block)]
     extra = dict(item.split("=", 1) for item in options.build)
     with Session("bench-whole-program") as session:
-        programs = {"program": session.program, "literal": literal_steps_program(session)}
+        programs = {"program": session.program, "literal": literal_steps_program(session),
+                    "floor": floor_program(session)}
         for name, exe in extra.items():
             programs[name] = literal_steps_program(session, exe=exe, name=name)
         runs = {variant: [] for variant in programs}
@@ -68,7 +77,8 @@ def main():
             turned = names[number % len(names):] + names[:number % len(names)]
             order = turned if number % 2 == 0 else list(reversed(turned))
             for variant in order:
-                runs[variant] += home_runs(session, programs[variant], block, warm_up_seed=FIRST_SEED - 1 - number)
+                runs[variant] += home_runs(session, programs[variant], block, warm_up_seed=FIRST_SEED - 1 - number,
+                                           floor=variant == "floor")
 
     runs = {variant: sorted(found, key=lambda run: run.seed) for variant, found in runs.items()}
     unlike = [f"{variant}: {text}" for variant in runs if variant != "program"
@@ -100,6 +110,10 @@ def main():
         program = statistics.median(values["program"])
         literal = statistics.median(values["literal"])
         print(f"bench: {label} {program:.1f} ms, {literal / program:.2f}x baseline")
+    for label, values in figures.items():
+        program = statistics.median(values["program"])
+        floor = statistics.median(values["floor"])
+        print(f"bench: {label}-floor {floor:.1f} ms, {program / floor:.2f}x floor")
     return 0
 
 

@@ -1,18 +1,21 @@
 """Home presses on fresh practice games, timed from the key to the game's first and last logged
-click, for Morvish as shipped and for its literal-steps build (Morvish-literal-steps.exe in
+click, for Morvish as shipped, for its literal-steps build (Morvish-literal-steps.exe in
 build/<build>-tools: the same program making every Windows call of the stated steps, also those whose
-results nothing reads). The whole-program benchmark and the check that both builds click alike
-are made of these."""
+results nothing reads) and for the floor (Morvish-floor.exe there: on Home it only finds the game,
+captures it once and posts the clicks it was given before Home, all at once). The whole-program
+benchmark and the check that the builds click alike are made of these."""
 import shutil
 from dataclasses import dataclass
 from pathlib import Path
 
 from . import config
-from .steps import LABELS_BEFORE_HOME, press_home, start_game, start_morvish, wait_home_end
+from .steps import LABELS_BEFORE_HOME, predict_clicks, press_home, start_game, start_morvish, wait_home_end
 from .waiting import E2EFailure, wait_until
-from .wine import copy_program
+from .wine import copy_program, win_path
 
 LITERAL_STEPS_EXE = "Morvish-literal-steps.exe"
+FLOOR_EXE = "Morvish-floor.exe"
+FLOOR_LOAD_CLICKS = 0x8001  # WM_APP + 1: the floor reads its clicks file and answers their number
 
 
 def literal_steps_program(session, exe=None, name="literal-steps"):
@@ -24,6 +27,34 @@ def literal_steps_program(session, exe=None, name="literal-steps"):
     directory = copy_program(config.DIST, session.dir / name, leave_out=(config.MORVISH_EXE,))
     shutil.copy2(source, directory / config.MORVISH_EXE)
     return directory
+
+
+def floor_program(session):
+    """A program directory with the floor as Morvish.exe: the harness knows it by that name, its
+    title and its label, as it knows Morvish."""
+    return literal_steps_program(session, exe=config.ROOT / "build" / f"{config.BUILD}-tools" / FLOOR_EXE,
+                                 name="floor")
+
+
+class FloorClicks:
+    """The clicks the floor posts on its next Home: Morvish's burst predicted natively on the
+    game's board (logged before Home), written to the file the floor was started with, then
+    loaded by a sent message, so that they are in the floor's memory when Home comes."""
+
+    def __init__(self, session):
+        self.session = session
+        self.path = session.dir / "floor-clicks.txt"
+        self.path.write_text("")
+
+    def args(self):
+        return [win_path(self.path)]
+
+    def load(self, morvish, game, seed):
+        clicks = predict_clicks(self.session, game.game().board, name=f"floor-seed-{seed}")
+        self.path.write_text("".join(f"{x} {y}\n" for x, y in clicks))
+        loaded = self.session.probe.send(morvish.hwnd, FLOOR_LOAD_CLICKS)
+        if loaded != len(clicks):
+            raise E2EFailure(f"seed {seed}: the floor loaded {loaded} of {len(clicks)} clicks")
 
 
 @dataclass
@@ -44,11 +75,14 @@ def board_after(game):
     return board
 
 
-def home_on_fresh_game(session, morvish, seed, types=24, tiles=176):
+def home_on_fresh_game(session, morvish, seed, types=24, tiles=176, floor=None):
     """Starts a game of `seed`, waits until it is painted, presses Home and waits until the Home
-    has ended (every burst it plays) and the game has stopped logging; the game is closed again."""
+    has ended (every burst it plays) and the game has stopped logging; the game is closed again.
+    `floor`: the floor's FloorClicks, loaded with this game's clicks before Home."""
     game = start_game(session, seed=seed, types=types, tiles=tiles)
     game.wait_painted()
+    if floor:
+        floor.load(morvish, game, seed)
     label = morvish.label_text()
     sent = press_home(session, game)
     wait_home_end(morvish, game, label)
@@ -65,14 +99,16 @@ def home_on_fresh_game(session, morvish, seed, types=24, tiles=176):
                    board_after(played))
 
 
-def home_runs(session, program, seeds, warm_up_seed=None):
-    """One Morvish from `program`, a Home press on a fresh game of each seed; an optional first
-    press (not returned) so that every counted press finds the program warmed up."""
-    morvish = start_morvish(session, program=program)
+def home_runs(session, program, seeds, warm_up_seed=None, floor=False):
+    """One Morvish from `program` (the floor's with `floor`), a Home press on a fresh game of each
+    seed; an optional first press (not returned) so that every counted press finds the program
+    warmed up."""
+    clicks = FloorClicks(session) if floor else None
+    morvish = start_morvish(session, program=program, args=clicks.args() if clicks else ())
     try:
         if warm_up_seed is not None:
-            home_on_fresh_game(session, morvish, warm_up_seed)
-        return [home_on_fresh_game(session, morvish, seed) for seed in seeds]
+            home_on_fresh_game(session, morvish, warm_up_seed, floor=clicks)
+        return [home_on_fresh_game(session, morvish, seed, floor=clicks) for seed in seeds]
     finally:
         morvish.process.kill()
 

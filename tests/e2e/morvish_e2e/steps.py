@@ -142,9 +142,9 @@ class Morvish:
         return kept
 
 
-def start_morvish(session, cwd=None, program=None):
+def start_morvish(session, cwd=None, program=None, args=()):
     program = Path(program or session.program)
-    process = session.start(program / config.MORVISH_EXE, cwd=cwd or program, log_name="morvish.out")
+    process = session.start(program / config.MORVISH_EXE, args, cwd=cwd or program, log_name="morvish.out")
 
     def shown():
         if not process.alive():
