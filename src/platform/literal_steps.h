@@ -23,7 +23,9 @@ inline constexpr bool kQueryCursorAlways = (literal_steps::kMask & 2u) != 0;
 // 4: a new burst's first tick waits for the timer's first WM_TIMER.
 inline constexpr bool kFirstTickOnTimer = (literal_steps::kMask & 4u) != 0;
 // 8: the capture's pixels pass through a converted block, a file copy and the
-//    screen image's own copy, and the palette is selected on any display.
+//    screen image's own copy, all in fresh memory; the conversion goes through
+//    the screen's context, with GDI completing the header first and the
+//    palette selected on any display.
 inline constexpr bool kCaptureCopies = (literal_steps::kMask & 8u) != 0;
 
 }  // namespace morvish

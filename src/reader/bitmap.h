@@ -33,6 +33,9 @@ public:
     bool loadBmp(const std::vector<std::uint8_t>& bytes);
     // The same, keeping the bytes' storage for the pixels instead of copying them.
     bool loadBmp(std::vector<std::uint8_t>&& bytes);
+    // Empties the Bitmap and hands its pixels' storage over, for the next
+    // capture to write into instead of fresh memory.
+    std::vector<std::uint8_t> releaseStorage();
 
     // biBitCount, or 0xFFFF when empty.
     std::uint16_t bitDepth() const;

@@ -126,4 +126,10 @@ bool Bitmap::loadBmp(std::vector<std::uint8_t>&& bytes) {
     return true;
 }
 
+std::vector<std::uint8_t> Bitmap::releaseStorage() {
+    std::vector<std::uint8_t> storage = std::move(pixels_);
+    clear();
+    return storage;
+}
+
 }  // namespace morvish

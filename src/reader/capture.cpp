@@ -2,8 +2,13 @@
 // bitmap to 24 bits per pixel with GetDIBits, and wrap the result in a BMP
 // file header. Every GDI object is owned by a guard from the moment it exists.
 // GetDIBits writes straight into the file's buffer, behind room for the file
-// header, so the pixels are written once; the conversion palette is selected
-// only on a palette display, the only kind whose conversion it can change.
+// header, so the pixels are written once. Only a palette display's conversion
+// depends on the device context it is given: there it goes through the
+// screen's context with the system palette selected, after a call that has
+// GDI complete the header. Elsewhere the memory context the copy was made in
+// converts, with the header as written here: getting the screen's context
+// costs a Wine process a trip to the server and its X connection (about 4 ms
+// of the time to the first click), and the header call as much again.
 #include "reader/capture.h"
 
 #include <algorithm>
@@ -63,11 +68,9 @@ Source openSource(Platform& platform, WindowHandle window, const std::optional<R
 }
 
 // A new bitmap holding a copy of the width x height block at the source's
-// top-left corner; 0 when GDI refuses. The bitmap is left selected nowhere.
-Handle copyToBitmap(Platform& platform, Handle source, std::int32_t width, std::int32_t height) {
-    const Handle memoryDC = platform.createCompatibleDC(source);
-    if (memoryDC == 0) return 0;
-    OnExit deleteMemoryDC([&] { platform.deleteDC(memoryDC); });
+// top-left corner, made in `memoryDC`; 0 when GDI refuses. The bitmap is left
+// selected nowhere, as GetDIBits wants it.
+Handle copyToBitmap(Platform& platform, Handle memoryDC, Handle source, std::int32_t width, std::int32_t height) {
     const Handle bitmap = platform.createCompatibleBitmap(source, width, height);
     if (bitmap == 0) return 0;
     const Handle previous = platform.selectObject(memoryDC, bitmap);
@@ -107,11 +110,42 @@ std::array<std::uint8_t, bmp::kInfoHeaderSize> infoHeader24(std::int32_t width, 
     return header;
 }
 
-// The bitmap at 24 bits per pixel: `lead` spare bytes, then the 40-byte info
-// header followed by the bottom-up pixel rows, as GetDIBits leaves them; empty
-// on failure.
-std::vector<std::uint8_t> convertTo24Bits(Platform& platform, Handle bitmap, std::int32_t width, std::int32_t height,
-                                          std::size_t lead) {
+// `lead` spare bytes, then room for the 40-byte info header and `pixelBytes`,
+// in `storage` as far as its capacity goes; empty when there is no such room.
+// What the storage held stays: the conversion writes every byte after the lead.
+std::vector<std::uint8_t> conversionBlock(std::size_t lead, std::uint64_t pixelBytes,
+                                          std::vector<std::uint8_t> storage = {}) {
+    if (pixelBytes == 0 || pixelBytes > bmp::kMaxPixelBytes) return {};
+    try {
+        storage.resize(lead + bmp::kInfoHeaderSize + static_cast<std::size_t>(pixelBytes));
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    return storage;
+}
+
+// The bitmap at 24 bits per pixel, converted in `dc` with the header as
+// written here: `lead` spare bytes, then the 40-byte info header followed by
+// the bottom-up pixel rows, as GetDIBits leaves them; empty on failure.
+std::vector<std::uint8_t> convertTo24BitsIn(Platform& platform, Handle dc, Handle bitmap, std::int32_t width,
+                                            std::int32_t height, std::size_t lead, std::vector<std::uint8_t> storage) {
+    const auto header = infoHeader24(width, height);
+    std::vector<std::uint8_t> block =
+        conversionBlock(lead, bmp::pixelAreaSize(width, height, kCaptureDepth), std::move(storage));
+    if (block.empty()) return {};
+    std::uint8_t* const info = block.data() + lead;
+    std::copy(header.begin(), header.end(), info);
+    const auto lines = static_cast<std::uint32_t>(height);
+    if (platform.getDIBits(dc, bitmap, 0, lines, info + bmp::kInfoHeaderSize, info, win32::DIB_RGB_COLORS) == 0) {
+        return {};
+    }
+    return block;
+}
+
+// The same through the screen's context, its palette realised first on a
+// palette display, and the header completed by GDI before the pixels.
+std::vector<std::uint8_t> convertTo24BitsOnScreen(Platform& platform, Handle bitmap, std::int32_t width,
+                                                  std::int32_t height, std::size_t lead) {
     const Handle screen = platform.getDC(0);
     if (screen == 0) return {};
     OnExit releaseScreen([&] { platform.releaseDC(0, screen); });
@@ -135,15 +169,10 @@ std::vector<std::uint8_t> convertTo24Bits(Platform& platform, Handle bitmap, std
 
     // GetDIBits writes every row, whatever size it reported.
     const std::uint64_t rowsSize = bmp::pixelAreaSize(width, height, kCaptureDepth);
+    if (rowsSize == 0) return {};
     const std::uint64_t pixelBytes = std::max<std::uint64_t>(readLe32(header.data() + bmp::kSizeImageAt), rowsSize);
-    if (rowsSize == 0 || pixelBytes > bmp::kMaxPixelBytes) return {};
-
-    std::vector<std::uint8_t> block;
-    try {
-        block.resize(lead + bmp::kInfoHeaderSize + static_cast<std::size_t>(pixelBytes));
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
+    std::vector<std::uint8_t> block = conversionBlock(lead, pixelBytes);
+    if (block.empty()) return {};
     std::uint8_t* const info = block.data() + lead;
     std::copy(header.begin(), header.end(), info);
     if (platform.getDIBits(screen, bitmap, 0, lines, info + bmp::kInfoHeaderSize, info, win32::DIB_RGB_COLORS) == 0) {
@@ -152,8 +181,10 @@ std::vector<std::uint8_t> convertTo24Bits(Platform& platform, Handle bitmap, std
     return block;
 }
 
-// The BITMAPFILEHEADER into the first bytes of the file; no colour table at 24 bits per pixel.
+// The BITMAPFILEHEADER into the first bytes of the file, every one of them (the
+// storage may hold an earlier capture); no colour table at 24 bits per pixel.
 void writeFileHeader(std::vector<std::uint8_t>& file) {
+    std::fill_n(file.begin(), bmp::kFileHeaderSize, std::uint8_t{0});
     file[0] = 'B';
     file[1] = 'M';
     writeLe32(file.data() + bmp::kFileSizeAt, static_cast<std::uint32_t>(file.size()));
@@ -175,7 +206,8 @@ std::vector<std::uint8_t> withFileHeader(const std::vector<std::uint8_t>& block)
 }
 
 // The capture of the window; `measured`, when given, is its outer rectangle as the caller measured it.
-std::vector<std::uint8_t> capture(Platform& platform, WindowHandle window, const std::optional<Rect>* measured) {
+std::vector<std::uint8_t> capture(Platform& platform, WindowHandle window, const std::optional<Rect>* measured,
+                                  std::vector<std::uint8_t> storage) {
     const Source source = openSource(platform, window, measured);
     if (source.dc == 0) return {};
     OnExit releaseSource([&] { platform.releaseDC(window, source.dc); });
@@ -183,7 +215,10 @@ std::vector<std::uint8_t> capture(Platform& platform, WindowHandle window, const
     // so a rectangle without area is turned away before the copy.
     if (source.width <= 0 || source.height <= 0) return {};
 
-    const Handle bitmap = copyToBitmap(platform, source.dc, source.width, source.height);
+    const Handle memoryDC = platform.createCompatibleDC(source.dc);
+    if (memoryDC == 0) return {};
+    OnExit deleteMemoryDC([&] { platform.deleteDC(memoryDC); });
+    const Handle bitmap = copyToBitmap(platform, memoryDC, source.dc, source.width, source.height);
     if (bitmap == 0) return {};
     OnExit deleteBitmap([&] { platform.deleteObject(bitmap); });
 
@@ -191,12 +226,17 @@ std::vector<std::uint8_t> capture(Platform& platform, WindowHandle window, const
     if (platform.getObjectA(bitmap, copied) == 0 || copied.width <= 0 || copied.height <= 0) return {};
 
     if (kCaptureCopies) {
-        const std::vector<std::uint8_t> block = convertTo24Bits(platform, bitmap, copied.width, copied.height, 0);
+        const std::vector<std::uint8_t> block =
+            convertTo24BitsOnScreen(platform, bitmap, copied.width, copied.height, 0);
         if (block.empty()) return {};
         return withFileHeader(block);
     }
+    // The display's kind is the same whichever of its contexts is asked.
     std::vector<std::uint8_t> file =
-        convertTo24Bits(platform, bitmap, copied.width, copied.height, bmp::kFileHeaderSize);
+        isPaletteDisplay(platform, source.dc)
+            ? convertTo24BitsOnScreen(platform, bitmap, copied.width, copied.height, bmp::kFileHeaderSize)
+            : convertTo24BitsIn(platform, memoryDC, bitmap, copied.width, copied.height, bmp::kFileHeaderSize,
+                                std::move(storage));
     if (file.empty()) return {};
     writeFileHeader(file);
     return file;
@@ -205,11 +245,12 @@ std::vector<std::uint8_t> capture(Platform& platform, WindowHandle window, const
 }  // namespace
 
 std::vector<std::uint8_t> captureWindow(Platform& platform, WindowHandle window) {
-    return capture(platform, window, nullptr);
+    return capture(platform, window, nullptr, {});
 }
 
-std::vector<std::uint8_t> captureWindow(Platform& platform, WindowHandle window, const std::optional<Rect>& outer) {
-    return capture(platform, window, &outer);
+std::vector<std::uint8_t> captureWindow(Platform& platform, WindowHandle window, const std::optional<Rect>& outer,
+                                        std::vector<std::uint8_t> storage) {
+    return capture(platform, window, &outer, std::move(storage));
 }
 
 }  // namespace morvish

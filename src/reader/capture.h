@@ -17,7 +17,11 @@ std::vector<std::uint8_t> captureWindow(Platform& platform, WindowHandle window)
 
 // The same, with the window's outer rectangle as the caller measured it
 // (GetWindowRect; none when it was refused, which captures nothing), so that a
-// read asks for the rectangle once. Window 0 is still the whole screen.
-std::vector<std::uint8_t> captureWindow(Platform& platform, WindowHandle window, const std::optional<Rect>& outer);
+// read asks for the rectangle once. Window 0 is still the whole screen. The
+// capture is written into `storage` (an earlier capture's, whatever it holds)
+// where its capacity allows: memory a process has not touched yet costs a
+// fault a page, a few ms for a game window under Wine.
+std::vector<std::uint8_t> captureWindow(Platform& platform, WindowHandle window, const std::optional<Rect>& outer,
+                                        std::vector<std::uint8_t> storage = {});
 
 }  // namespace morvish

@@ -141,8 +141,10 @@ void relearnTemplate(ReaderState& reader, Board& board, std::int32_t firstPlain)
 BoardRead readBoard(Platform& platform, ReaderState& reader, SolverState& solver, WindowHandle window) {
     // One GetWindowRect for the frame and the capture alike.
     const MeasuredWindow measured = measureWindow(platform, window);
-    std::vector<std::uint8_t> bytes = captureWindow(platform, window, measured.outer);
     if (!reader.screenImage) reader.screenImage = std::make_unique<Bitmap>();
+    // The new capture goes into the last one's storage (see captureWindow).
+    std::vector<std::uint8_t> storage = kCaptureCopies ? std::vector<std::uint8_t>{} : reader.screenImage->releaseStorage();
+    std::vector<std::uint8_t> bytes = captureWindow(platform, window, measured.outer, std::move(storage));
     // The screen image keeps the capture's buffer instead of a copy of it.
     if (kCaptureCopies) {
         reader.screenImage->loadBmp(std::as_const(bytes));

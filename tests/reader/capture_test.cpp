@@ -104,6 +104,33 @@ TEST_F(CaptureTest, TheMeasuredRectangleIsTheOneCaptured) {
     EXPECT_EQ(platform.liveGdiObjects(), 0u);
 }
 
+// A capture writes into the storage it is given, whatever that holds, wherever its capacity
+// allows; a palette display's capture, whose size GDI reports first, or a smaller storage
+// takes memory of its own. Either way the picture is the window's.
+TEST_F(CaptureTest, WritesIntoTheStorageItIsGivenWhenItIsLargeEnough) {
+    const WindowHandle window = addPatternWindow(37, 23);
+    const std::optional<Rect> outer = Rect{0, 0, 37, 23};
+    const std::size_t fileSize = captureWindow(platform, window).size();
+    struct Case {
+        const char* name;
+        std::size_t storageSize;
+        bool paletteDisplay;
+        bool inPlace;
+    };
+    for (const Case& c : {Case{"the same size", fileSize, false, true}, Case{"larger", fileSize + 500, false, true},
+                          Case{"smaller", fileSize / 2, false, false}, Case{"palette display", fileSize, true, false}}) {
+        SCOPED_TRACE(c.name);
+        platform.paletteDisplay = c.paletteDisplay;
+        std::vector<std::uint8_t> storage(c.storageSize, 0xA5);
+        storage.shrink_to_fit();
+        const std::uint8_t* const address = storage.data();
+        const std::vector<std::uint8_t> bytes = captureWindow(platform, window, outer, std::move(storage));
+        expectPatternBmp(bytes, 37, 23);
+        EXPECT_EQ(bytes.size(), fileSize);
+        EXPECT_EQ(bytes.data() == address, c.inPlace);
+    }
+}
+
 TEST_F(CaptureTest, SizeImageLeftZeroByGdiIsComputedFromTheRows) {
     platform.reportSizeImage = false;
     const WindowHandle window = addPatternWindow(37, 23);
@@ -147,14 +174,16 @@ TEST_F(CaptureTest, CopiesTheWholeWindowRectangleFromItsOuterCorner) {
     ASSERT_EQ(callsNamed("GetWindowDC").size(), 1u);
     EXPECT_EQ(callsNamed("GetWindowDC").front()->args.front(), window);
 
-    // GetDIBits: first to complete the header (no pixels), then every row.
+    // One GetDIBits for every row, in the memory context the copy was made in: the screen's
+    // context is not fetched, and GDI is not asked to complete the header first.
     const auto conversions = callsNamed("GetDIBits");
-    ASSERT_EQ(conversions.size(), 2u);
+    ASSERT_EQ(conversions.size(), 1u);
+    ASSERT_EQ(callsNamed("DeleteDC").size(), 1u);
+    EXPECT_EQ(conversions[0]->args[0], callsNamed("DeleteDC").front()->args[0]) << "the memory context";
     EXPECT_EQ(conversions[0]->args[3], 48);
-    EXPECT_EQ(conversions[0]->args[4], 0) << "no pixel buffer";
-    EXPECT_EQ(conversions[1]->args[3], 48);
-    EXPECT_EQ(conversions[1]->args[4], 1);
-    EXPECT_EQ(conversions[1]->args[5], static_cast<std::intptr_t>(win32::DIB_RGB_COLORS));
+    EXPECT_EQ(conversions[0]->args[4], 1);
+    EXPECT_EQ(conversions[0]->args[5], static_cast<std::intptr_t>(win32::DIB_RGB_COLORS));
+    EXPECT_EQ(platform.countCalls("GetDC"), 0u);
 }
 
 TEST_F(CaptureTest, PaletteDisplayConvertsThroughALogicalPaletteOfTheSystemEntries) {
@@ -181,6 +210,15 @@ TEST_F(CaptureTest, PaletteDisplayConvertsThroughALogicalPaletteOfTheSystemEntri
     EXPECT_EQ(selections[1]->args[1], platform.getStockObject(win32::DEFAULT_PALETTE))
         << "the screen's previous palette";
     EXPECT_EQ(platform.liveGdiObjects(), 0u) << "the created palette is deleted";
+
+    // The conversion goes through the screen's context with the palette in it: first to have
+    // GDI complete the header (no pixels), then every row.
+    const auto conversions = callsNamed("GetDIBits");
+    ASSERT_EQ(conversions.size(), 2u);
+    EXPECT_EQ(conversions[0]->args[0], selections[0]->args[0]);
+    EXPECT_EQ(conversions[0]->args[4], 0) << "no pixel buffer";
+    EXPECT_EQ(conversions[1]->args[0], selections[0]->args[0]);
+    EXPECT_EQ(conversions[1]->args[4], 1);
 }
 
 // Selecting and realizing the stock default palette changes no conversion to
