@@ -6,7 +6,7 @@ reads) and for the floor (bench/floor: on Home it only finds the game window by 
 captures it once and posts the clicks predicted for that board before Home, all at once, no
 timer), in the same run and the same Wine session.
 
-    whole_program.py [--presses N] [--block B] [--json FILE] [--build NAME=EXE ...]
+    whole_program.py [--presses N] [--block B] [--json FILE] [--build NAME=EXE ...] [--marks]
 
 Each build runs N presses (default 15), in blocks of B seeds (default 1), the order of the builds
 turning from block to block so that a drift of the machine's load weighs on all alike; every
@@ -14,8 +14,10 @@ block starts its own Morvish and makes one uncounted warm-up press first. With B
 take turns seed by seed, which a busy machine's changing load disturbs least; the per-seed
 differences are printed too. Every build, the floor included, must click
 exactly alike on every seed (else exit 1). --build adds further builds of Morvish to the same
-run (e.g. one keeping a single left-out call, to measure what leaving it out saves). Ends with
-the four lines
+run (e.g. one keeping a single left-out call, to measure what leaving it out saves). --marks
+runs Morvish-marks.exe (Morvish with latency marks) as the program and the floor with --marks, and
+prints before the figures when each marked Windows call returned, in ms after the key, for both
+(bench/README.md, "Where the time goes"). Ends with the four lines
 
     bench: home-first-click <program median> ms, <literal median / program median>x baseline
     bench: home-last-click <program median> ms, <ratio>x baseline
@@ -23,7 +25,7 @@ the four lines
     bench: home-last-click-floor <floor median> ms, <ratio>x floor
 
 Needs scripts/build's output (dist/win64, build/win64-tools with PracticeGame.exe, e2e_probe.exe,
-Morvish-literal-steps.exe and Morvish-floor.exe, build/native's predict_clicks, which gives the
+Morvish-literal-steps.exe, Morvish-floor.exe and Morvish-marks.exe, build/native's predict_clicks, which gives the
 floor its clicks), Xvfb and wine64, like the end-to-end tests.
 """
 import argparse
@@ -38,7 +40,8 @@ ROOT = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "tests" / "e2e"))
 os.environ.setdefault("MORVISH_E2E_PREDICT", str(ROOT / "build" / "native" / "tests" / "e2e" / "predict_clicks"))
 
-from morvish_e2e.home_runs import differences, floor_program, home_runs, literal_steps_program  # noqa: E402
+from morvish_e2e.home_runs import (differences, floor_program, home_runs, literal_steps_program,  # noqa: E402
+                                   marks_program)
 from morvish_e2e.session import Session  # noqa: E402
 
 FIRST_SEED = 1001
@@ -55,19 +58,52 @@ def summary(name, values):
             f"range {min(values):6.1f} - {max(values):6.1f} ms   ({len(values)} presses)")
 
 
+def marks_of(run):
+    """The first time of each mark after the key (after the Home's WM_HOTKEY), and the last post."""
+    first = {}
+    last_post = None
+    for ms, what in run.marks or []:
+        if what == "WM_HOTKEY" and what in first:
+            break  # a later Home (the harness's no-game press)
+        first.setdefault(what, ms)
+        if what == "PostMessageA":
+            last_post = ms
+    if "PostMessageA" in first:
+        first["first PostMessageA"] = first.pop("PostMessageA")
+        first["last PostMessageA"] = last_post
+    return first
+
+
+def print_marks(name, runs):
+    """Each mark's median over the runs, in the order of the medians, with the game's clicks."""
+    per_mark = {}
+    for run in runs:
+        for what, ms in marks_of(run).items():
+            per_mark.setdefault(what, []).append(ms)
+    per_mark["the game's first click"] = [run.first_click_ms for run in runs]
+    per_mark["the game's last click"] = [run.last_click_ms for run in runs]
+    print(f"latency marks of {name}: when each call returned, ms after the key (median, quartiles, presses)")
+    rows = sorted(per_mark.items(), key=lambda item: statistics.median(item[1]))
+    for what, values in rows:
+        q1, median, q3 = quartiles(values) if len(values) > 1 else (values[0],) * 3
+        print(f"  {what:<28} {median:7.1f}   {q1:6.1f} - {q3:6.1f}   ({len(values)})")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--presses", type=int, default=15)
     parser.add_argument("--block", type=int, default=1)
     parser.add_argument("--json")
     parser.add_argument("--build", action="append", default=[], metavar="NAME=EXE")
+    parser.add_argument("--marks", action="store_true")
     options = parser.parse_args()
 
     seeds = list(range(FIRST_SEED, FIRST_SEED + options.presses))
     blocks = [seeds[i:i + options.block] for i in range(0, len(seeds), options.block)]
     extra = dict(item.split("=", 1) for item in options.build)
     with Session("bench-whole-program") as session:
-        programs = {"program": session.program, "literal": literal_steps_program(session),
+        programs = {"program": marks_program(session) if options.marks else session.program,
+                    "literal": literal_steps_program(session),
                     "floor": floor_program(session)}
         for name, exe in extra.items():
             programs[name] = literal_steps_program(session, exe=exe, name=name)
@@ -78,7 +114,8 @@ def main():
             order = turned if number % 2 == 0 else list(reversed(turned))
             for variant in order:
                 runs[variant] += home_runs(session, programs[variant], block, warm_up_seed=FIRST_SEED - 1 - number,
-                                           floor=variant == "floor")
+                                           floor=variant == "floor",
+                                           marks=options.marks and variant in ("program", "floor"))
 
     runs = {variant: sorted(found, key=lambda run: run.seed) for variant, found in runs.items()}
     unlike = [f"{variant}: {text}" for variant in runs if variant != "program"
@@ -87,6 +124,9 @@ def main():
     print(f"\nwhole program under Wine: {options.presses} presses per build, seeds {seeds[0]}-{seeds[-1]}, "
           f"24 types, 176 tiles; {clicks} clicks per build, "
           + ("every click, removal and board alike in all builds" if not unlike else "BUILDS DIFFER"))
+    if options.marks:
+        print_marks("the program (Morvish-marks.exe)", runs["program"])
+        print_marks("the floor", runs["floor"])
     figures = {}
     for measure, label in (("first_click_ms", "home-first-click"), ("last_click_ms", "home-last-click")):
         print(f"{label}:")

@@ -4,7 +4,10 @@
 // same three messages Morvish posts, all at once, from the hotkey message itself: no reading,
 // no solving, no timer. Whatever time Morvish needs beyond this is Morvish's own.
 //
-//   Morvish-floor.exe CLICKS_FILE
+//   Morvish-floor.exe [--marks] CLICKS_FILE
+//
+// --marks: the latency marks of Morvish-marks.exe (src/platform/win32/latency_marks.h) after the
+// same calls, written to stderr after each Home.
 //
 // CLICKS_FILE holds "<x> <y>" client points, one click a line. The benchmark writes it before
 // each Home and sends kLoadClicks (SendMessage, so the load is done when the call returns); the
@@ -15,6 +18,8 @@
 #define UNICODE
 #endif
 #include <windows.h>
+
+#include "platform/win32/latency_marks.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -53,13 +58,18 @@ LRESULT loadClicks() {
 void captureOnce(HWND game) {
     RECT rect{};
     GetWindowRect(game, &rect);
+    MORVISH_MARK("GetWindowRect");
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     HDC windowDC = GetWindowDC(game);
+    MORVISH_MARK("GetWindowDC");
     HDC memoryDC = CreateCompatibleDC(windowDC);
+    MORVISH_MARK("CreateCompatibleDC");
     HBITMAP bitmap = CreateCompatibleBitmap(windowDC, width, height);
+    MORVISH_MARK("CreateCompatibleBitmap");
     HGDIOBJ previous = SelectObject(memoryDC, bitmap);
     BitBlt(memoryDC, 0, 0, width, height, windowDC, 0, 0, SRCCOPY);
+    MORVISH_MARK("BitBlt");
     SelectObject(memoryDC, previous);
 
     BITMAPINFO info{};
@@ -72,14 +82,18 @@ void captureOnce(HWND game) {
     const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
     pixels.resize(rowBytes * static_cast<std::size_t>(height > 0 ? height : 0));
     GetDIBits(memoryDC, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    MORVISH_MARK("GetDIBits");
 
     DeleteObject(bitmap);
     DeleteDC(memoryDC);
+    MORVISH_MARK("DeleteDC");
     ReleaseDC(game, windowDC);
+    MORVISH_MARK("ReleaseDC");
 }
 
 void onHome() {
     HWND game = FindWindowW(nullptr, kGameTitle);
+    MORVISH_MARK("find: FindWindowW");
     if (game == nullptr) {
         SetWindowTextW(label, kLabelNoGame);
         return;
@@ -87,8 +101,11 @@ void onHome() {
     captureOnce(game);
     for (LPARAM point : clickPoints) {
         PostMessageA(game, WM_MOUSEMOVE, 2, point);
+        MORVISH_MARK("PostMessageA");
         PostMessageA(game, WM_LBUTTONDOWN, 1, point);
+        MORVISH_MARK("PostMessageA");
         PostMessageA(game, WM_LBUTTONUP, 0, point);
+        MORVISH_MARK("PostMessageA");
     }
     SetWindowTextW(label, kLabelReady);
 }
@@ -96,7 +113,9 @@ void onHome() {
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_HOTKEY:
+            MORVISH_MARK("WM_HOTKEY");
             if (wParam == kHomeHotkey) onHome();
+            MORVISH_MARKS_FLUSH();
             return 0;
         case kLoadClicks: return loadClicks();
         case WM_DESTROY: PostQuitMessage(0); return 0;
@@ -109,11 +128,13 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     int count = 0;
     wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (args == nullptr || count != 2) {
-        MessageBoxW(nullptr, L"usage: Morvish-floor.exe CLICKS_FILE", kTitle, MB_OK);
+    const bool marks = args != nullptr && count == 3 && std::wstring(args[1]) == L"--marks";
+    if (args == nullptr || (count != 2 && !marks)) {
+        MessageBoxW(nullptr, L"usage: Morvish-floor.exe [--marks] CLICKS_FILE", kTitle, MB_OK);
         return 2;
     }
-    clicksPath = args[1];
+    if (marks) morvish::latency::enable();
+    clicksPath = args[count - 1];
     LocalFree(args);
 
     WNDCLASSW windowClass{};

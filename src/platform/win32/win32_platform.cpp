@@ -12,6 +12,8 @@ MORVISH_FOUNDATION_VALUES(MORVISH_COPY_CORE_VALUE)
 
 #include "platform/win32/win32_platform.h"
 
+#include "platform/win32/latency_marks.h"
+
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -43,14 +45,18 @@ void copyEntry(const PROCESSENTRY32& from, ProcessEntry& to) {
 }  // namespace
 
 std::uintptr_t Win32Platform::setTimer(WindowHandle window, std::uintptr_t id, std::uint32_t elapseMs) {
-    return ::SetTimer(hwnd(window), id, elapseMs, nullptr);
+    const std::uintptr_t timer = ::SetTimer(hwnd(window), id, elapseMs, nullptr);
+    MORVISH_MARK("SetTimer");
+    return timer;
 }
 
 bool Win32Platform::killTimer(WindowHandle window, std::uintptr_t id) { return ::KillTimer(hwnd(window), id) != 0; }
 
 PostResult Win32Platform::postMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                                        std::intptr_t lParam) {
-    if (::PostMessageA(hwnd(window), message, wParam, lParam) != 0) return {true, 0};
+    const bool posted = ::PostMessageA(hwnd(window), message, wParam, lParam) != 0;
+    MORVISH_MARK("PostMessageA");
+    if (posted) return {true, 0};
     return {false, ::GetLastError()};
 }
 
@@ -79,7 +85,10 @@ bool Win32Platform::clientToScreen(WindowHandle window, Point& point) {
 
 WindowHandle Win32Platform::getForegroundWindow() { return handle(::GetForegroundWindow()); }
 
-WindowHandle Win32Platform::getDesktopWindow() { return handle(::GetDesktopWindow()); }
+WindowHandle Win32Platform::getDesktopWindow() {
+    MORVISH_MARK("find: GetDesktopWindow");
+    return handle(::GetDesktopWindow());
+}
 
 WindowHandle Win32Platform::getWindow(WindowHandle window, std::uint32_t command) {
     return handle(::GetWindow(hwnd(window), command));
@@ -139,32 +148,50 @@ bool Win32Platform::module32First(Handle snapshot, ModuleEntry& entry) {
 
 bool Win32Platform::closeHandle(Handle h) { return ::CloseHandle(reinterpret_cast<HANDLE>(h)) != 0; }
 
-Handle Win32Platform::getWindowDC(WindowHandle window) { return handle(::GetWindowDC(hwnd(window))); }
+Handle Win32Platform::getWindowDC(WindowHandle window) {
+    const HDC dc = ::GetWindowDC(hwnd(window));
+    MORVISH_MARK("GetWindowDC");
+    return handle(dc);
+}
 
 Handle Win32Platform::getDC(WindowHandle window) { return handle(::GetDC(hwnd(window))); }
 
-int Win32Platform::releaseDC(WindowHandle window, Handle dc) { return ::ReleaseDC(hwnd(window), hdc(dc)); }
+int Win32Platform::releaseDC(WindowHandle window, Handle dc) {
+    const int released = ::ReleaseDC(hwnd(window), hdc(dc));
+    MORVISH_MARK("ReleaseDC");
+    return released;
+}
 
 bool Win32Platform::getWindowRect(WindowHandle window, Rect& rect) {
     RECT r{};
     const bool ok = ::GetWindowRect(hwnd(window), &r) != 0;
+    MORVISH_MARK("GetWindowRect");
     rect = {r.left, r.top, r.right, r.bottom};
     return ok;
 }
 
 int Win32Platform::getSystemMetrics(int index) { return ::GetSystemMetrics(index); }
 
-Handle Win32Platform::createCompatibleDC(Handle dc) { return handle(::CreateCompatibleDC(hdc(dc))); }
+Handle Win32Platform::createCompatibleDC(Handle dc) {
+    const HDC created = ::CreateCompatibleDC(hdc(dc));
+    MORVISH_MARK("CreateCompatibleDC");
+    return handle(created);
+}
 
 Handle Win32Platform::createCompatibleBitmap(Handle dc, int width, int height) {
-    return handle(::CreateCompatibleBitmap(hdc(dc), width, height));
+    const HBITMAP bitmap = ::CreateCompatibleBitmap(hdc(dc), width, height);
+    MORVISH_MARK("CreateCompatibleBitmap");
+    return handle(bitmap);
 }
 
 Handle Win32Platform::selectObject(Handle dc, Handle h) { return handle(::SelectObject(hdc(dc), object(h))); }
 
 bool Win32Platform::bitBlt(Handle destination, int x, int y, int width, int height, Handle source, int sourceX,
                            int sourceY, std::uint32_t rasterOperation) {
-    return ::BitBlt(hdc(destination), x, y, width, height, hdc(source), sourceX, sourceY, rasterOperation) != 0;
+    const bool copied =
+        ::BitBlt(hdc(destination), x, y, width, height, hdc(source), sourceX, sourceY, rasterOperation) != 0;
+    MORVISH_MARK("BitBlt");
+    return copied;
 }
 
 int Win32Platform::getObjectA(Handle bitmap, BitmapObject& result) {
@@ -175,7 +202,11 @@ int Win32Platform::getObjectA(Handle bitmap, BitmapObject& result) {
     return written;
 }
 
-bool Win32Platform::deleteDC(Handle dc) { return ::DeleteDC(hdc(dc)) != 0; }
+bool Win32Platform::deleteDC(Handle dc) {
+    const bool deleted = ::DeleteDC(hdc(dc)) != 0;
+    MORVISH_MARK("DeleteDC");
+    return deleted;
+}
 
 bool Win32Platform::deleteObject(Handle h) { return ::DeleteObject(object(h)) != 0; }
 
@@ -207,8 +238,10 @@ std::uint32_t Win32Platform::realizePalette(Handle dc) { return ::RealizePalette
 
 int Win32Platform::getDIBits(Handle dc, Handle bitmap, std::uint32_t startScan, std::uint32_t scanLines,
                              std::uint8_t* bits, std::uint8_t* bitmapInfo, std::uint32_t usage) {
-    return ::GetDIBits(hdc(dc), reinterpret_cast<HBITMAP>(bitmap), startScan, scanLines, bits,
-                       reinterpret_cast<BITMAPINFO*>(bitmapInfo), usage);
+    const int lines = ::GetDIBits(hdc(dc), reinterpret_cast<HBITMAP>(bitmap), startScan, scanLines, bits,
+                                  reinterpret_cast<BITMAPINFO*>(bitmapInfo), usage);
+    MORVISH_MARK("GetDIBits");
+    return lines;
 }
 
 }  // namespace morvish

@@ -4,6 +4,8 @@
 
 #include "platform/win32/window_procedures.h"
 
+#include "platform/win32/latency_marks.h"
+
 namespace morvish {
 
 namespace {
@@ -43,14 +45,19 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
 
 LRESULT CALLBACK timerWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_TIMER) {
+        MORVISH_MARK("WM_TIMER");
         onTimerWindowTick(*boundState, wParam);
+        MORVISH_MARKS_FLUSH();
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK hotkeyForwardingTrampoline(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return hotkeyForwardingProcedure(*boundState, handleOf(window), message, wParam, lParam);
+    if (message == WM_HOTKEY) MORVISH_MARK("WM_HOTKEY");
+    const LRESULT result = hotkeyForwardingProcedure(*boundState, handleOf(window), message, wParam, lParam);
+    if (message == WM_HOTKEY) MORVISH_MARKS_FLUSH();
+    return result;
 }
 
 LRESULT CALLBACK feedbackLabelTrampoline(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -15,6 +15,7 @@ from .wine import copy_program, win_path
 
 LITERAL_STEPS_EXE = "Morvish-literal-steps.exe"
 FLOOR_EXE = "Morvish-floor.exe"
+MARKS_EXE = "Morvish-marks.exe"  # Morvish with latency marks (bench/README.md)
 FLOOR_LOAD_CLICKS = 0x8001  # WM_APP + 1: the floor reads its clicks file and answers their number
 
 
@@ -29,6 +30,12 @@ def literal_steps_program(session, exe=None, name="literal-steps"):
     return directory
 
 
+def marks_program(session):
+    """A program directory with Morvish-marks.exe as Morvish.exe."""
+    return literal_steps_program(session, exe=config.ROOT / "build" / f"{config.BUILD}-tools" / MARKS_EXE,
+                                 name="marks")
+
+
 def floor_program(session):
     """A program directory with the floor as Morvish.exe: the harness knows it by that name, its
     title and its label, as it knows Morvish."""
@@ -41,13 +48,14 @@ class FloorClicks:
     game's board (logged before Home), written to the file the floor was started with, then
     loaded by a sent message, so that they are in the floor's memory when Home comes."""
 
-    def __init__(self, session):
+    def __init__(self, session, marks=False):
         self.session = session
+        self.marks = marks
         self.path = session.dir / "floor-clicks.txt"
         self.path.write_text("")
 
     def args(self):
-        return [win_path(self.path)]
+        return (["--marks"] if self.marks else []) + [win_path(self.path)]
 
     def load(self, morvish, game, seed):
         clicks = predict_clicks(self.session, game.game().board, name=f"floor-seed-{seed}")
@@ -65,6 +73,8 @@ class HomeRun:
     clicks: list         # (x, y) in the order the game got them
     removals: list       # (first cell, second cell) in order
     board_after: list    # the starting board less every removed pair
+    sent_ms: float = 0   # Unix ms just before the key went out
+    marks: list = None   # (ms after the key, what): the program's latency marks up to the next Home
 
 
 def board_after(game):
@@ -96,21 +106,43 @@ def home_on_fresh_game(session, morvish, seed, types=24, tiles=176, floor=None):
         raise E2EFailure(f"seed {seed}: Home brought no click")
     return HomeRun(seed, played.clicks[0].ms - sent, played.clicks[-1].ms - sent,
                    [(c.x, c.y) for c in played.clicks], [(r.first, r.second) for r in played.removals],
-                   board_after(played))
+                   board_after(played), sent_ms=sent)
 
 
-def home_runs(session, program, seeds, warm_up_seed=None, floor=False):
+def read_marks(path):
+    """The "mark <Unix ms> <what>" lines of a program's output: (ms, what) in order."""
+    found = []
+    for line in Path(path).read_text(encoding="utf-8", errors="replace").splitlines():
+        parts = line.split(" ", 2)
+        if len(parts) == 3 and parts[0] == "mark":
+            found.append((float(parts[1]), parts[2]))
+    return found
+
+
+def attach_marks(runs, marks):
+    """Gives each run the marks from its key to the next run's key, in ms after its key."""
+    for index, run in enumerate(runs):
+        end = runs[index + 1].sent_ms if index + 1 < len(runs) else float("inf")
+        run.marks = [(ms - run.sent_ms, what) for ms, what in marks if run.sent_ms <= ms < end]
+
+
+def home_runs(session, program, seeds, warm_up_seed=None, floor=False, marks=False):
     """One Morvish from `program` (the floor's with `floor`), a Home press on a fresh game of each
     seed; an optional first press (not returned) so that every counted press finds the program
-    warmed up."""
-    clicks = FloorClicks(session) if floor else None
+    warmed up. `marks`: the program writes latency marks (Morvish-marks.exe, or the floor with
+    --marks), and each run gets its own."""
+    clicks = FloorClicks(session, marks=marks) if floor else None
     morvish = start_morvish(session, program=program, args=clicks.args() if clicks else ())
     try:
         if warm_up_seed is not None:
             home_on_fresh_game(session, morvish, warm_up_seed, floor=clicks)
-        return [home_on_fresh_game(session, morvish, seed, floor=clicks) for seed in seeds]
+        runs = [home_on_fresh_game(session, morvish, seed, floor=clicks) for seed in seeds]
     finally:
         morvish.process.kill()
+    if marks:
+        morvish.process.popen.wait(timeout=30)
+        attach_marks(runs, read_marks(session.dir / "morvish.out"))
+    return runs
 
 
 def differences(program_runs, literal_runs):

@@ -1,0 +1,59 @@
+#include "platform/win32/latency_marks.h"
+
+#if defined(MORVISH_LATENCY_MARKS) && MORVISH_LATENCY_MARKS
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace morvish::latency {
+namespace {
+
+struct Mark {
+    const char* what;
+    std::uint64_t fileTime;  // 100 ns units since 1601, the clock the game's log and the harness use
+};
+
+constexpr std::size_t kCapacity = 256;
+Mark marks[kCapacity];
+std::size_t count = 0;
+bool enabled = MORVISH_LATENCY_MARKS == 1;
+
+std::uint64_t now() {
+    FILETIME time{};
+    ::GetSystemTimeAsFileTime(&time);
+    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+bool named(std::size_t index, const char* what) { return std::strcmp(marks[index].what, what) == 0; }
+
+}  // namespace
+
+void enable() { enabled = true; }
+
+void mark(const char* what) {
+    if (!enabled) return;
+    const std::uint64_t time = now();
+    if (count >= 2 && named(count - 1, what) && named(count - 2, what)) {
+        marks[count - 1].fileTime = time;
+        return;
+    }
+    if (count < kCapacity) marks[count++] = {what, time};
+}
+
+void flush() {
+    constexpr std::uint64_t kUnixEpoch = 116444736000000000ULL;
+    // A lone mark (a timer tick that did nothing) says nothing.
+    for (std::size_t i = 0; count > 1 && i < count; ++i) {
+        const double unixMs = static_cast<double>(marks[i].fileTime - kUnixEpoch) / 10000.0;
+        std::fprintf(stderr, "mark %.3f %s\n", unixMs, marks[i].what);
+    }
+    if (count > 1) std::fflush(stderr);
+    count = 0;
+}
+
+}  // namespace morvish::latency
+
+#endif
