@@ -75,18 +75,28 @@ def marks_of(run):
 
 
 def print_marks(name, runs):
-    """Each mark's median over the runs, in the order of the medians, with the game's clicks."""
+    """Each mark's median over the runs, in the order of the medians, with the game's clicks, and
+    the median of its step: the time since the press's own mark before it (the key for the first),
+    what the calls between the two cost."""
     per_mark = {}
+    steps = {}
     for run in runs:
-        for what, ms in marks_of(run).items():
+        times = marks_of(run)
+        times["the game's first click"] = run.first_click_ms
+        times["the game's last click"] = run.last_click_ms
+        previous = 0.0
+        for what, ms in sorted(times.items(), key=lambda item: item[1]):
             per_mark.setdefault(what, []).append(ms)
-    per_mark["the game's first click"] = [run.first_click_ms for run in runs]
-    per_mark["the game's last click"] = [run.last_click_ms for run in runs]
-    print(f"latency marks of {name}: when each call returned, ms after the key (median, quartiles, presses)")
+            steps.setdefault(what, []).append(ms - previous)
+            previous = ms
+    print(f"latency marks of {name}: when each call returned, ms after the key "
+          f"(median, quartiles; median step from the mark before it; presses)")
     rows = sorted(per_mark.items(), key=lambda item: statistics.median(item[1]))
     for what, values in rows:
         q1, median, q3 = quartiles(values) if len(values) > 1 else (values[0],) * 3
-        print(f"  {what:<28} {median:7.1f}   {q1:6.1f} - {q3:6.1f}   ({len(values)})")
+        step = statistics.median(steps[what])
+        print(f"  {what:<28} {median:7.1f}   {q1:6.1f} - {q3:6.1f}   step {step:5.1f}   ({len(values)})")
+    return per_mark
 
 
 def main():
@@ -124,9 +134,10 @@ def main():
     print(f"\nwhole program under Wine: {options.presses} presses per build, seeds {seeds[0]}-{seeds[-1]}, "
           f"24 types, 176 tiles; {clicks} clicks per build, "
           + ("every click, removal and board alike in all builds" if not unlike else "BUILDS DIFFER"))
+    marks = {}
     if options.marks:
-        print_marks("the program (Morvish-marks.exe)", runs["program"])
-        print_marks("the floor", runs["floor"])
+        marks["program"] = print_marks("the program (Morvish-marks.exe)", runs["program"])
+        marks["floor"] = print_marks("the floor", runs["floor"])
     figures = {}
     for measure, label in (("first_click_ms", "home-first-click"), ("last_click_ms", "home-last-click")):
         print(f"{label}:")
@@ -142,7 +153,7 @@ def main():
             print(f"  {variant} - program, seed by seed: median {statistics.median(paired):+.1f} ms, "
                   f"quartiles {quartiles(paired)[0]:+.1f} - {quartiles(paired)[2]:+.1f} ms")
     if options.json:
-        Path(options.json).write_text(json.dumps(figures, indent=1))
+        Path(options.json).write_text(json.dumps(dict(figures, **({"marks": marks} if marks else {})), indent=1))
     if unlike:
         print("builds click otherwise: " + "; ".join(unlike))
         return 1
