@@ -41,7 +41,7 @@ sys.path.insert(0, str(ROOT / "tests" / "e2e"))
 os.environ.setdefault("MORVISH_E2E_PREDICT", str(ROOT / "build" / "native" / "tests" / "e2e" / "predict_clicks"))
 
 from morvish_e2e.home_runs import (differences, floor_program, home_runs, literal_steps_program,  # noqa: E402
-                                   marks_program)
+                                   marks_of, marks_program)
 from morvish_e2e.session import Session  # noqa: E402
 
 FIRST_SEED = 1001
@@ -56,22 +56,6 @@ def summary(name, values):
     q1, median, q3 = quartiles(values)
     return (f"  {name:<16} median {median:7.1f} ms   quartiles {q1:6.1f} - {q3:6.1f} ms   "
             f"range {min(values):6.1f} - {max(values):6.1f} ms   ({len(values)} presses)")
-
-
-def marks_of(run):
-    """The first time of each mark after the key (after the Home's WM_HOTKEY), and the last post."""
-    first = {}
-    last_post = None
-    for ms, what in run.marks or []:
-        if what == "WM_HOTKEY" and what in first:
-            break  # a later Home (the harness's no-game press)
-        first.setdefault(what, ms)
-        if what == "PostMessageA":
-            last_post = ms
-    if "PostMessageA" in first:
-        first["first PostMessageA"] = first.pop("PostMessageA")
-        first["last PostMessageA"] = last_post
-    return first
 
 
 def print_marks(name, runs):

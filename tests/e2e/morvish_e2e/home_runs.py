@@ -126,6 +126,23 @@ def attach_marks(runs, marks):
         run.marks = [(ms - run.sent_ms, what) for ms, what in marks if run.sent_ms <= ms < end]
 
 
+def marks_of(run):
+    """The first time of each of a run's marks after its key, up to the next Home's WM_HOTKEY (the
+    harness's no-game press), with the first and the last PostMessageA."""
+    first = {}
+    last_post = None
+    for ms, what in run.marks or []:
+        if what == "WM_HOTKEY" and what in first:
+            break
+        first.setdefault(what, ms)
+        if what == "PostMessageA":
+            last_post = ms
+    if "PostMessageA" in first:
+        first["first PostMessageA"] = first.pop("PostMessageA")
+        first["last PostMessageA"] = last_post
+    return first
+
+
 def home_runs(session, program, seeds, warm_up_seed=None, floor=False, marks=False):
     """One Morvish from `program` (the floor's with `floor`), a Home press on a fresh game of each
     seed; an optional first press (not returned) so that every counted press finds the program
