@@ -192,8 +192,16 @@ class Probe:
         return json.loads(out) if code == 0 else None
 
     def children(self, hwnd):
-        _, out = self._run("children", hwnd)
-        return [json.loads(line) for line in out.splitlines() if line.strip()]
+        """The window's controls. The listing always ends with exit code 0: any other code is a
+        probe that did not run to the end (a start that Wine failed under load), which is tried
+        again rather than taken for a window without controls."""
+        for _attempt in range(3):
+            code, out = self._run("children", hwnd)
+            if code == 0:
+                return [json.loads(line) for line in out.splitlines() if line.strip()]
+        error = self.last_error[1]
+        raise E2EFailure(f"e2e_probe children {hwnd} ended with exit code {code}"
+                         + (f", saying {error[-500:]!r}" if error else ""))
 
     def state(self, hwnd):
         return self._json("state", hwnd)
