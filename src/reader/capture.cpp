@@ -124,22 +124,29 @@ std::vector<std::uint8_t> conversionBlock(std::size_t lead, std::uint64_t pixelB
     return storage;
 }
 
+// `header` and the bitmap's `lines` rows, converted by GetDIBits in `dc`, into
+// `block` behind its `lead` spare bytes; empty on failure.
+std::vector<std::uint8_t> convertInto(Platform& platform, Handle dc, Handle bitmap, std::uint32_t lines,
+                                      const std::array<std::uint8_t, bmp::kInfoHeaderSize>& header,
+                                      std::vector<std::uint8_t> block, std::size_t lead) {
+    if (block.empty()) return {};
+    std::uint8_t* const info = block.data() + lead;
+    std::copy(header.begin(), header.end(), info);
+    if (platform.getDIBits(dc, bitmap, 0, lines, info + bmp::kInfoHeaderSize, info, win32::DIB_RGB_COLORS) == 0) {
+        return {};
+    }
+    return block;
+}
+
 // The bitmap at 24 bits per pixel, converted in `dc` with the header as
 // written here: `lead` spare bytes, then the 40-byte info header followed by
 // the bottom-up pixel rows, as GetDIBits leaves them; empty on failure.
 std::vector<std::uint8_t> convertTo24BitsIn(Platform& platform, Handle dc, Handle bitmap, std::int32_t width,
                                             std::int32_t height, std::size_t lead, std::vector<std::uint8_t> storage) {
-    const auto header = infoHeader24(width, height);
     std::vector<std::uint8_t> block =
         conversionBlock(lead, bmp::pixelAreaSize(width, height, kCaptureDepth), std::move(storage));
-    if (block.empty()) return {};
-    std::uint8_t* const info = block.data() + lead;
-    std::copy(header.begin(), header.end(), info);
-    const auto lines = static_cast<std::uint32_t>(height);
-    if (platform.getDIBits(dc, bitmap, 0, lines, info + bmp::kInfoHeaderSize, info, win32::DIB_RGB_COLORS) == 0) {
-        return {};
-    }
-    return block;
+    return convertInto(platform, dc, bitmap, static_cast<std::uint32_t>(height), infoHeader24(width, height),
+                       std::move(block), lead);
 }
 
 // The same through the screen's context, its palette realised first on a
@@ -171,14 +178,7 @@ std::vector<std::uint8_t> convertTo24BitsOnScreen(Platform& platform, Handle bit
     const std::uint64_t rowsSize = bmp::pixelAreaSize(width, height, kCaptureDepth);
     if (rowsSize == 0) return {};
     const std::uint64_t pixelBytes = std::max<std::uint64_t>(readLe32(header.data() + bmp::kSizeImageAt), rowsSize);
-    std::vector<std::uint8_t> block = conversionBlock(lead, pixelBytes);
-    if (block.empty()) return {};
-    std::uint8_t* const info = block.data() + lead;
-    std::copy(header.begin(), header.end(), info);
-    if (platform.getDIBits(screen, bitmap, 0, lines, info + bmp::kInfoHeaderSize, info, win32::DIB_RGB_COLORS) == 0) {
-        return {};
-    }
-    return block;
+    return convertInto(platform, screen, bitmap, lines, header, conversionBlock(lead, pixelBytes), lead);
 }
 
 // The BITMAPFILEHEADER into the first bytes of the file, every one of them (the

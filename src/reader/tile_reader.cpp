@@ -143,7 +143,8 @@ BoardRead readBoard(Platform& platform, ReaderState& reader, SolverState& solver
     const MeasuredWindow measured = measureWindow(platform, window);
     if (!reader.screenImage) reader.screenImage = std::make_unique<Bitmap>();
     // The new capture goes into the last one's storage (see captureWindow).
-    std::vector<std::uint8_t> storage = kCaptureCopies ? std::vector<std::uint8_t>{} : reader.screenImage->releaseStorage();
+    std::vector<std::uint8_t> storage =
+        kCaptureCopies ? std::vector<std::uint8_t>{} : reader.screenImage->releaseStorage();
     std::vector<std::uint8_t> bytes = captureWindow(platform, window, measured.outer, std::move(storage));
     // The screen image keeps the capture's buffer instead of a copy of it.
     if (kCaptureCopies) {
