@@ -14,6 +14,7 @@
 
 #include "bench_registry.h"
 #include "fake/fake_platform.h"
+#include "reader/board_panel.h"
 #include "reader/capture.h"
 #include "reader/compressed_size.h"
 #include "reader/literal_tile_reader.h"
@@ -96,9 +97,33 @@ void registerCompressedSize(const char* name, CellPos cell) {
     })->Unit(benchmark::kMicrosecond);
 }
 
+// Whether the capture shows the board panel, as every read of a Home judges
+// it: the ring whole (a game in plain view), and the ring judged around a
+// window over a third of the board, whose pixels are excused one by one.
+void registerPanelJudgement() {
+    benchmark::RegisterBenchmark("panel-judgement/shown", [](benchmark::State& bench) {
+        ReadScene scene;
+        const Point corner{kPanelLeft, kPanelTop};
+        int shown = 0;
+        for (auto _ : bench) shown += judgePanel(*scene.reader.screenImage, corner, {}) == PanelSight::Shown;
+        benchmark::DoNotOptimize(shown);
+        bench.counters["shown"] = shown > 0;
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("panel-judgement/covered", [](benchmark::State& bench) {
+        ReadScene scene;
+        const Point corner{kPanelLeft, kPanelTop};
+        const CaptureView view{Rect{0, 0, 1920, 1080}, {{0, 150, 800, 300}, {372, 312, 651, 455}}};
+        int shown = 0;
+        for (auto _ : bench) shown += judgePanel(*scene.reader.screenImage, corner, view) == PanelSight::Shown;
+        benchmark::DoNotOptimize(shown);
+        bench.counters["shown"] = shown > 0;
+    })->Unit(benchmark::kMicrosecond);
+}
+
 }  // namespace
 
 void registerReaderBenchmarks() {
+    registerPanelJudgement();
     registerRead("literal", &literal::readCells);
     registerRead("fast", [](ReaderState& reader, SolverState& solver) { readCells(reader, solver); });
 

@@ -43,8 +43,14 @@ constexpr int kFirstFaceTop = 181;
 // pixel per pixel away from the face, so its ends are cut at 45 degrees.
 constexpr int kBevel = 4;
 
-// The uniform dark-blue panel behind the board, bevels of the outer tiles included.
-constexpr PixelRect kPanel{9, 179, 606, 574};
+// The uniform dark-blue panel behind the board, bevels of the outer tiles included, and the
+// strip below the board where the tiles left and the countdown are written. Its ring (rows
+// 179-180, 570-571 and 588-589, columns 9 and 603-604) always shows the panel's colour: no
+// face, bevel, drawing or text reaches it, which is how a reader tells the board from a picture
+// that merely has tiles in it.
+constexpr PixelRect kPanel{9, 179, 605, 590};
+// The strip inside the panel, under the lowest bevels, that holds the tiles left and the countdown.
+constexpr PixelRect kPanelStrip{10, 572, 603, 588};
 
 // The title strip the game draws itself, with its minimise and close boxes.
 constexpr int kTitleStripHeight = 30;
@@ -58,9 +64,9 @@ constexpr PixelRect kTitleText{10, 0, kMinimiseBox.left - 8, kTitleStripHeight};
 constexpr PixelRect kNoticeText{14, 96, 786, 124};
 constexpr PixelRect kHintText{14, 136, 786, 164};
 
-// Under the panel: "剩余方块：N" and the countdown bar.
-constexpr PixelRect kTilesLeftText{14, 576, 250, 598};
-constexpr PixelRect kCountdownTrack{300, 580, 786, 594};
+// In the panel's strip: "剩余方块：N" and the countdown bar.
+constexpr PixelRect kTilesLeftText{14, 572, 250, 588};
+constexpr PixelRect kCountdownTrack{300, 575, 598, 585};
 
 // Where the combo text ("连击 n") is drawn, over the board's lower part.
 constexpr PixelRect kComboArea{200, 440, 420, 500};

@@ -95,7 +95,10 @@ TEST(TwinPainter, EmptyBoardIsPlainPanelEverywhereAReaderSamples) {
     const Grid empty;
     const PixelBuffer picture = paintOf(sceneOf(empty));
     for (int y = kPanel.top; y < kPanel.bottom; ++y) {
-        for (int x = kPanel.left; x < kPanel.right; ++x) ASSERT_EQ(picture.at(x, y), kPanelColour) << x << "," << y;
+        for (int x = kPanel.left; x < kPanel.right; ++x) {
+            if (kPanelStrip.contains(x, y)) continue;  // the tiles left and the countdown
+            ASSERT_EQ(picture.at(x, y), kPanelColour) << x << "," << y;
+        }
     }
     EXPECT_LT(measuredSize(sampleOf(picture, {1, 1})), 80u);
 }
@@ -351,6 +354,49 @@ TEST(TwinPainter, ComboTextShowsTheBoardThroughItAndStaysInItsArea) {
     EXPECT_GT(changed, 300);
     // Semi-transparent: the ink takes on what lies under it, so it is not one colour.
     EXPECT_GT(inked.size(), 10u);
+}
+
+
+// The panel's ring: rows 179-180, 570-571 and 588-589 across x 9..604, columns 9 and 603-604
+// down y 179..589.
+bool onPanelRing(int x, int y) {
+    if (!kPanel.contains(x, y)) return false;
+    const bool ringRow = y <= 180 || y == 570 || y == 571 || y >= 588;
+    const bool ringColumn = x == 9 || x >= 603;
+    return ringRow || ringColumn;
+}
+
+// Whatever the twin shows (a full board, a selection, a removal's lightning and puffs, a combo
+// text, a running countdown), its ring is the panel's colour, as the game's is.
+TEST(TwinPainter, ThePanelsRingIsPanelWhateverIsDrawn) {
+    Grid full;
+    for (int row = 1; row <= kRows; ++row) {
+        for (int column = 1; column <= kColumns; ++column) full.set({column, row}, 1 + (column + row) % 30);
+    }
+    const Grid random = randomBoard(3);
+    TwinScene busy = sceneOf(random);
+    busy.selection = CellPos{1, 11};
+    busy.lightnings = {hookedLightning(2)};
+    busy.puffs = {{{19, 1}, 3}, {{1, 1}, 7}};
+    busy.combo = 88;
+    busy.countdownLeft = 150;
+    busy.countdownTotal = 300;
+    TwinScene fullScene = sceneOf(full);
+    fullScene.countdownLeft = 300;
+    fullScene.countdownTotal = 300;
+    int ringPixels = 0;
+    for (const TwinScene& scene : {sceneOf(Grid{}), fullScene, busy}) {
+        const PixelBuffer picture = paintOf(scene);
+        ringPixels = 0;
+        for (int y = 0; y < kClientHeight; ++y) {
+            for (int x = 0; x < kClientWidth; ++x) {
+                if (!onPanelRing(x, y)) continue;
+                ++ringPixels;
+                ASSERT_EQ(picture.at(x, y), kPanelColour) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(ringPixels, 6 * 596 + 3 * 411 - 3 * 6);
 }
 
 }  // namespace

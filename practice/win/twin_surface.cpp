@@ -8,7 +8,7 @@ namespace {
 const COLORREF kTitleColour = RGB(255, 255, 255);
 const COLORREF kNoticeColour = RGB(200, 40, 30);
 const COLORREF kHintColour = RGB(70, 84, 104);
-const COLORREF kTilesLeftColour = RGB(28, 40, 60);
+const COLORREF kTilesLeftColour = RGB(222, 232, 244);  // light, on the dark panel
 
 // The texts are Chinese: asking for the GB2312 character set makes the font mapper pick a font
 // that has the characters whatever the system's language, SimSun where it is installed.

@@ -11,13 +11,6 @@ namespace morvish {
 
 namespace {
 
-std::u16string wideTitleOf(Platform& platform, WindowHandle window) {
-    std::array<char16_t, kWindowTextBufferSize> buffer{};
-    platform.getWindowTextW(window, buffer.data(), kWindowTextRequest);
-    const char16_t* begin = buffer.data();
-    return std::u16string(begin, std::find(begin, begin + kWindowTextLimit, u'\0'));
-}
-
 std::string ansiTitleOf(Platform& platform, WindowHandle window) {
     std::array<char, kWindowTextBufferSize> buffer{};
     platform.getWindowTextA(window, buffer.data(), kWindowTextRequest);
@@ -34,15 +27,36 @@ bool titleMatches(Platform& platform, WindowHandle window, const std::u16string&
 
 }  // namespace
 
+std::u16string wideTitleOf(Platform& platform, WindowHandle window) {
+    std::array<char16_t, kWindowTextBufferSize> buffer{};
+    platform.getWindowTextW(window, buffer.data(), kWindowTextRequest);
+    const char16_t* begin = buffer.data();
+    return std::u16string(begin, std::find(begin, begin + kWindowTextLimit, u'\0'));
+}
+
+TitleWalk::TitleWalk(Platform& platform, const std::u16string& wideFragment, const std::string& byteFragment)
+    : platform_(platform), wideFragment_(wideFragment), byteFragment_(byteFragment) {
+    ended_ = wideFragment.empty() && byteFragment.empty();
+}
+
+WindowHandle TitleWalk::next() {
+    if (ended_) return kNoWindow;
+    WindowHandle window = last_ == 0 ? platform_.getWindow(platform_.getDesktopWindow(), win32::GW_CHILD)
+                                     : platform_.getWindow(last_, win32::GW_HWNDNEXT);
+    for (; window != 0; window = platform_.getWindow(window, win32::GW_HWNDNEXT)) {
+        if (!platform_.isWindowVisible(window)) continue;
+        if (titleMatches(platform_, window, wideFragment_, byteFragment_)) {
+            last_ = window;
+            return window;
+        }
+    }
+    ended_ = true;
+    return kNoWindow;
+}
+
 WindowHandle findWindowByTitle(Platform& platform, const std::u16string& wideFragment,
                                const std::string& byteFragment) {
-    if (wideFragment.empty() && byteFragment.empty()) return kNoWindow;
-    for (WindowHandle window = platform.getWindow(platform.getDesktopWindow(), win32::GW_CHILD); window != 0;
-         window = platform.getWindow(window, win32::GW_HWNDNEXT)) {
-        if (!platform.isWindowVisible(window)) continue;
-        if (titleMatches(platform, window, wideFragment, byteFragment)) return window;
-    }
-    return kNoWindow;
+    return TitleWalk(platform, wideFragment, byteFragment).next();
 }
 
 }  // namespace morvish

@@ -31,6 +31,7 @@ inline constexpr std::uint32_t WM_APP = 0x8000;
 
 // GetWindow commands.
 inline constexpr std::uint32_t GW_HWNDNEXT = 2;
+inline constexpr std::uint32_t GW_HWNDPREV = 3;
 inline constexpr std::uint32_t GW_CHILD = 5;
 
 // CreateToolhelp32Snapshot flags.
@@ -40,6 +41,11 @@ inline constexpr std::uint32_t TH32CS_SNAPALL = 0x0000000F;
 // GDI.
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
+// The box around every monitor, in screen coordinates.
+inline constexpr int SM_XVIRTUALSCREEN = 76;
+inline constexpr int SM_YVIRTUALSCREEN = 77;
+inline constexpr int SM_CXVIRTUALSCREEN = 78;
+inline constexpr int SM_CYVIRTUALSCREEN = 79;
 inline constexpr int RASTERCAPS = 38;
 inline constexpr int RC_PALETTE = 0x0100;
 inline constexpr int DEFAULT_PALETTE = 15;

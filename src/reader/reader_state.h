@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "reader/bitmap.h"
+#include "reader/board_panel.h"
 #include "reader/busy_samples.h"
 #include "solver/board.h"
 
@@ -21,6 +22,10 @@ struct ReaderState {
     // The samples reads have measured too busy to be background: the faces of
     // the game's tiles, compressed once rather than at every read.
     BusySamples busySamples;
+    // What the last read's capture showed of the board panel, and what of the
+    // capture it took for other windows' (empty: nothing was asked).
+    PanelSight lastSight = PanelSight::OutOfCapture;
+    CaptureView lastView;
 };
 
 }  // namespace morvish

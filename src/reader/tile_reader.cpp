@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "platform/literal_steps.h"
+#include "reader/board_panel.h"
 #include "reader/bmp_layout.h"
 #include "reader/busy_samples.h"
 #include "reader/capture.h"
@@ -138,7 +139,8 @@ void relearnTemplate(ReaderState& reader, Board& board, std::int32_t firstPlain)
 
 }  // namespace
 
-BoardRead readBoard(Platform& platform, ReaderState& reader, SolverState& solver, WindowHandle window) {
+BoardRead readBoard(Platform& platform, ReaderState& reader, SolverState& solver, WindowHandle window,
+                    const CaptureViewLookup& lookup) {
     // One GetWindowRect for the frame and the capture alike.
     const MeasuredWindow measured = measureWindow(platform, window);
     if (!reader.screenImage) reader.screenImage = std::make_unique<Bitmap>();
@@ -155,9 +157,22 @@ BoardRead readBoard(Platform& platform, ReaderState& reader, SolverState& solver
     const Bitmap& screen = *reader.screenImage;
     const std::optional<SampleGrid> grid =
         screen.empty() ? std::nullopt : sampleGridIn(measured.frame, screen.width(), screen.height());
-    if (!grid) {
+    const std::optional<Point> corner =
+        screen.empty() ? std::nullopt : panelCornerIn(measured.frame, screen.width(), screen.height());
+    reader.lastView = CaptureView{};
+    reader.lastSight = grid && corner ? judgePanel(screen, *corner, reader.lastView) : PanelSight::OutOfCapture;
+    if (reader.lastSight != PanelSight::Shown && reader.lastSight != PanelSight::OutOfCapture && lookup &&
+        measured.outer) {
+        reader.lastView = lookup(window, *measured.outer);
+        reader.lastSight = judgePanel(screen, *corner, reader.lastView);
+        // Not shown where something hides part of it: the board may well be there.
+        if (reader.lastSight == PanelSight::NotShown && reader.lastView.hidesPartOfPanel(corner->x, corner->y)) {
+            reader.lastSight = PanelSight::Hidden;
+        }
+    }
+    if (reader.lastSight != PanelSight::Shown) {
         readNoBoard(reader, solver);
-        return BoardRead::NoBoard;
+        return reader.lastSight == PanelSight::NotShown ? BoardRead::NotTheBoard : BoardRead::NoBoard;
     }
     return readCells(reader, solver, *grid);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/platform.h"
 #include "reader/reader_state.h"
@@ -20,8 +21,15 @@ inline constexpr std::int32_t kEmptySampleSizeLimit = 80;
 // (and so to become the empty template).
 constexpr bool isPlainEnoughForTemplate(std::int32_t compressedSize) { return compressedSize < kEmptySampleSizeLimit; }
 
-// What a read found: a board to play (a cleared one included), or nothing that can be the board.
-enum class BoardRead { Board, NoBoard };
+// What a read found: a board to play (a cleared one included); no board it
+// can see (a minimised, small or covered window, a blank picture); or a
+// picture in plain view that is not the game's board panel.
+enum class BoardRead { Board, NoBoard, NotTheBoard };
+
+// What of a capture of `window`, taken of its outer rectangle `outer`, shows
+// the window itself. Asked only when the panel's ring does not show whole, so
+// that a read of the game in plain view asks nothing more of the system.
+using CaptureViewLookup = std::function<CaptureView(WindowHandle window, const Rect& outer)>;
 
 // Measures the window's frame, captures the window into the screen image and
 // rewrites all 209 cells in walk order (rows outside, columns inside),
@@ -30,8 +38,13 @@ enum class BoardRead { Board, NoBoard };
 // cannot hold every sample there (a minimised or small window), or 209
 // equal samples that are not a cleared board (a blank or uniformly covered
 // window): every cell reads empty and the empty template is left alone, so
-// no burst clicks into a picture it cannot see.
-BoardRead readBoard(Platform& platform, ReaderState& reader, SolverState& solver, WindowHandle window);
+// no burst clicks into a picture it cannot see. The cells are read only when
+// the capture shows the board panel (reader/board_panel.h), what `lookup`
+// says lies over the window excused; a panel not shown where it is in view is
+// NotTheBoard, one too little in view to tell, or not shown where part of it
+// is hidden, NoBoard. Either reads as no board, and neither teaches the template.
+BoardRead readBoard(Platform& platform, ReaderState& reader, SolverState& solver, WindowHandle window,
+                    const CaptureViewLookup& lookup = {});
 
 // The part of a read after the capture: resets the type counter, samples all
 // 209 cells at `grid` from the screen image as it stands, keeps or relearns

@@ -150,6 +150,21 @@ void writeWindow(ReportText& text, const RecordedWindow& window) {
     text.field("iconic", yesNo(window.iconic));
 }
 
+void writePassedOver(ReportText& text, const std::vector<PassedOverWindow>& windows) {
+    text.field("passed-over", static_cast<std::int64_t>(windows.size()));
+    for (const PassedOverWindow& window : windows) {
+        text.field("passed-over-window",
+                   handleText(window.handle) + ' ' + std::string(reportWord(window.why)) + ' ' + escaped(window.title));
+    }
+}
+
+void writeView(ReportText& text, const CaptureView& view) {
+    text.field("view-screen", view.screen ? rectText(*view.screen) : std::string("none"));
+    std::string covers;
+    for (const Rect& cover : view.covers) covers += (covers.empty() ? "" : "; ") + rectText(cover);
+    text.field("view-covers", covers);
+}
+
 void writeRead(ReportText& text, std::size_t number, const RecordedRead& read) {
     text.line("board " + std::to_string(number));
     text.field("read", std::to_string(read.ms) + ' ' + std::string(reportWord(read.outcome)));
@@ -215,6 +230,16 @@ std::string_view reportWord(WatchEnd end) {
     return {};
 }
 
+std::string_view reportWord(PassedOver why) {
+    switch (why) {
+        case PassedOver::Minimised: return "minimised";
+        case PassedOver::TooSmall: return "too-small";
+        case PassedOver::Covered: return "covered";
+        case PassedOver::NoPanel: return "no-panel";
+    }
+    return {};
+}
+
 std::vector<std::uint8_t> formatReport(const HomeRecord& record, const SystemFacts& facts) {
     ReportText text;
     for (const char* line : kPlayerNote) text.line(line);
@@ -227,6 +252,8 @@ std::vector<std::uint8_t> formatReport(const HomeRecord& record, const SystemFac
     text.field("press-tick", record.pressTick);
     text.field("game-found", yesNo(record.gameFound));
     writeWindow(text, record.window);
+    writePassedOver(text, record.passedOver);
+    writeView(text, record.firstView);
     text.field("template", hexText(record.emptyTemplate));
     text.field("later-read", yesNo(record.laterRead));
 

@@ -28,6 +28,12 @@
 //   client-rect: 0 0 604 569           left top right bottom, client
 //   client-origin: 103 78              x y, screen
 //   iconic: no
+//   passed-over: 1                     windows carrying the title judged before (or instead of) it
+//   passed-over-window: 0x3c4d no-panel 连连看角色 攻略    handle, why (minimised, too-small, covered
+//                                      or no-panel), then the title to the end of the line
+//   view-screen: -100 -50 1820 1030    what of the first read's capture lies on the screen, in capture
+//                                      coordinates, left top right bottom; none: not asked
+//   view-covers: 0 0 300 120; 700 0 800 40    the windows over it there, likewise; empty: none
 //   template: 424d3e...                the empty template's bytes in hexadecimal; empty: none
 //   later-read: yes
 //   reads: 2
@@ -84,6 +90,7 @@ std::string_view reportWord(ReadOutcome outcome);
 std::string_view reportWord(RecordedBurstEnd end);
 std::string_view reportWord(PostRefusal refusal);
 std::string_view reportWord(WatchEnd end);
+std::string_view reportWord(PassedOver why);
 
 // The report's text: UTF-8 with a byte-order mark and CRLF line ends (so Notepad on XP shows it).
 std::vector<std::uint8_t> formatReport(const HomeRecord& record, const SystemFacts& facts);

@@ -1,5 +1,6 @@
 #include "shell/home_answer.h"
 
+#include "gamewin/title_finder.h"
 #include "shell/home_recorder.h"
 #include "shell/home_watch.h"
 #include "shell/tray_icon.h"
@@ -24,6 +25,15 @@ void answerHomeWithProblem(ProcessState& state, const std::u16string& problem) {
     recordHomeAnswer(state, problem);
     // A user who closed the window to the tray would not see the label.
     if (!state.platform.isWindowVisible(state.main.window)) showTrayBalloon(state, problem);
+}
+
+void answerHomeWithSearchProblem(ProcessState& state, const GameSearch& search) {
+    const std::u16string text = searchProblemText(search);
+    if (text != kNoBoardInWindowText) return answerHomeWithProblem(state, text);
+    state.main.homeAwaitsBurstEnd = false;
+    setLabelText(state, text);
+    recordHomeAnswer(state, text);
+    showTrayBalloon(state, text + u"\n" + wideTitleOf(state.platform, firstWithoutPanel(search)));
 }
 
 void answerBurstOutcome(ProcessState& state, const BurstOutcome& outcome) {

@@ -14,6 +14,7 @@
 #include "gamewin/post_refusal.h"
 #include "platform/platform.h"
 #include "reader/bitmap.h"
+#include "reader/board_panel.h"
 #include "solver/board.h"
 #include "solver/click_log.h"  // ClickedPair
 
@@ -40,6 +41,21 @@ struct RecordedWindow {
     Rect clientRect;         // client coordinates: (0, 0) to its size
     Point clientOrigin;      // client (0, 0) on the screen
     bool iconic = false;
+};
+
+// Why a window whose title holds the game's was not played.
+enum class PassedOver {
+    Minimised,  // minimised: its capture holds no panel
+    TooSmall,   // its capture cannot hold the whole panel
+    Covered,    // windows or the screen's edge hide part of its panel, and what shows is not the board
+    NoPanel,    // in plain view, and its picture is not the game's board panel
+};
+
+// A window a Home judged and passed over. The title is UTF-8.
+struct PassedOverWindow {
+    WindowHandle handle = 0;
+    PassedOver why = PassedOver::NoPanel;
+    std::string title;
 };
 
 // One read's cells as numbered: 0 empty, kHiddenCell, 1.. the kinds in reading order.
@@ -96,6 +112,12 @@ struct HomeRecord {
     LocalTime pressTime;           // the press's local date and time
     bool gameFound = false;
     RecordedWindow window;
+    // The windows carrying the title that the Home judged before it (or instead
+    // of it), topmost first.
+    std::vector<PassedOverWindow> passedOver;
+    // What of the first read's capture the reader took for other windows (or
+    // for beyond the screen's edge) when it judged the panel; empty: nothing.
+    CaptureView firstView;
     // What the reader classified the first read with: the empty template's
     // bytes (empty when there was none). The busy-sample cache only saves work
     // and decides nothing.

@@ -108,7 +108,8 @@ RecordedWindow describeWindow(Platform& platform, WindowHandle window) {
     return described;
 }
 
-void recordHomePress(ProcessState& state, BoardRead read, const BurstOutcome* firstTick) {
+void recordHomePress(ProcessState& state, BoardRead read, const BurstOutcome* firstTick,
+                     std::vector<PassedOverWindow> passedOver) {
     Platform& platform = state.platform;
     HomeRecord& record = state.record;
     const std::uint32_t now = platform.getTickCount();
@@ -136,6 +137,9 @@ void recordHomePress(ProcessState& state, BoardRead read, const BurstOutcome* fi
     record.window = record.gameFound ? describeWindow(platform, game) : RecordedWindow{};
     record.processId = 0;
     if (record.gameFound) platform.getWindowThreadProcessId(game, &record.processId);
+    record.passedOver = std::move(passedOver);
+    for (PassedOverWindow& window : record.passedOver) window.title = titleOf(platform, window.handle);
+    record.firstView = state.reader.lastView;
     record.emptyTemplate = state.reader.emptyTemplate;
     record.reads.push_back(readNow(state, read == BoardRead::Board ? ReadOutcome::Board : ReadOutcome::NoBoard));
     // The first tick has emptied the pairs it clicked: the read's cells get their kinds back from the log.

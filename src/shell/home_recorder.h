@@ -4,6 +4,8 @@
 // left in the process state.
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 #include <string>
 
@@ -17,8 +19,10 @@ namespace morvish {
 
 // A new Home, right after its first tick (or at once when it did not arm a new
 // burst): replaces the record with this Home's press, window, first read and
-// first burst so far, and its answer when it already has one.
-void recordHomePress(ProcessState& state, BoardRead read, const BurstOutcome* firstTick);
+// first burst so far, the windows the search passed over (their titles read
+// now, after the clicks), and its answer when it already has one.
+void recordHomePress(ProcessState& state, BoardRead read, const BurstOutcome* firstTick,
+                     std::vector<PassedOverWindow> passedOver = {});
 
 // A later tick of the recorded Home's burst: its end, once it ends.
 void recordBurstTick(ProcessState& state, const BurstOutcome& outcome);

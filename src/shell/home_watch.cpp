@@ -2,6 +2,7 @@
 
 #include "gamewin/window_finder.h"
 #include "reader/tile_reader.h"
+#include "shell/game_search.h"
 #include "shell/home_answer.h"
 #include "shell/home_recorder.h"
 #include "solver/board_judgements.h"
@@ -192,7 +193,10 @@ WatchRead readWhileWatching(ProcessState& state) {
     const WindowHandle game = state.solver.targetWindow;
     if (game == kNoWindow || !platform.isWindow(game)) return WatchRead::NoGame;
     keepFirstCapture(state);
-    if (readBoard(platform, state.reader, state.solver, game) == BoardRead::NoBoard) return WatchRead::NoBoard;
+    // Only the game's board is played: a picture that no longer shows it (or hides it) is no board.
+    if (readBoard(platform, state.reader, state.solver, game, captureViewLookup(platform)) != BoardRead::Board) {
+        return WatchRead::NoBoard;
+    }
     watch.reads += 1;
 
     Board& board = *state.solver.board;

@@ -1,9 +1,10 @@
 #include "shell/hotkey.h"
 
-#include "gamewin/title_finder.h"
-#include "gamewin/window_finder.h"
+#include <utility>
+
 #include "platform/literal_steps.h"
 #include "reader/tile_reader.h"
+#include "shell/game_search.h"
 #include "shell/home_answer.h"
 #include "shell/home_recorder.h"
 #include "shell/home_watch.h"
@@ -66,31 +67,18 @@ std::intptr_t feedbackLabelMessage(ProcessState& state, WindowHandle window, std
     return state.platform.callWindowProcW(state.main.labelPreviousProcedure, window, message, wParam, lParam);
 }
 
-namespace {
-
-WindowHandle findGameWindow(Platform& platform) {
-    // The literal-steps baseline finds the game as first written: ANSI titles
-    // and the process snapshot that goes with a window search.
-    if (kListProcessesAlways) return findWindowHandle(platform, "", "", kGameTitleFragment);
-    return findWindowByTitle(platform, kGameTitleFragmentWide, kGameTitleFragment);
-}
-
-}  // namespace
-
 void onHotkey(ProcessState& state, std::int32_t id, std::intptr_t /*extra*/) {
     // fatalError's box runs a message loop of its own; the program is ending.
     if (state.fatalBoxShown) return;
     Platform& platform = state.platform;
-    state.solver.targetWindow = findGameWindow(platform);
-    const BoardRead read = readBoard(platform, state.reader, state.solver, state.solver.targetWindow);
+    GameSearch search = findAndReadGame(state);
+    const BoardRead read = search.read;
     if (id != state.hotkeyId) return;
     stopWatch(state);  // a new Home starts afresh
     const bool burstStarts = state.solver.burstTimer.period == 0;
     armBurstTimer(platform, state.solver);
-    if (state.solver.targetWindow == kNoWindow) {
-        answerHomeWithProblem(state, kNoGameText);
-    } else if (read == BoardRead::NoBoard) {
-        answerHomeWithProblem(state, kNoBoardText);
+    if (read != BoardRead::Board) {
+        answerHomeWithSearchProblem(state, search);
     } else {
         state.main.homeAwaitsBurstEnd = true;
         noteHomeBurstStarted(state);
@@ -102,9 +90,9 @@ void onHotkey(ProcessState& state, std::int32_t id, std::intptr_t /*extra*/) {
         const BurstOutcome firstTick = runBurstTick(platform, state.solver);
         answerBurstOutcome(state, firstTick);
         // Only once the game has the first clicks.
-        recordHomePress(state, read, &firstTick);
+        recordHomePress(state, read, &firstTick, std::move(search.passedOver));
     } else {
-        recordHomePress(state, read, nullptr);
+        recordHomePress(state, read, nullptr, std::move(search.passedOver));
     }
 }
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "gamewin/windows_above.h"
+#include "shell/game_search.h"
 #include "shell/utf16.h"
 
 namespace morvish {
@@ -23,7 +25,8 @@ enum class Key {
     Report, Morvish, Bits, Windows, ServicePack, WindowsFromSystem, DpiSeen, SystemDpi, Composition,
     CaptionHeight, BorderWidth, BorderHeight, FixedFrameWidth, FixedFrameHeight, SizeFrameWidth, SizeFrameHeight,
     Present, PressTime, PressTick, GameFound, WindowHandle, Title, ClassName, Executable, WindowRect, ClientRect,
-    ClientOrigin, Iconic, Template, LaterRead, Reads, Bursts, WatchEnd, Answer, AnswerMs,
+    ClientOrigin, Iconic, Template, LaterRead, Reads, Bursts, WatchEnd, Answer, AnswerMs, PassedOver, ViewScreen,
+    ViewCovers,
     Count
 };
 
@@ -32,8 +35,11 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKe
     "composition", "caption-height", "border-width", "border-height", "fixed-frame-width", "fixed-frame-height",
     "size-frame-width", "size-frame-height", "present", "press-time", "press-tick", "game-found", "window-handle",
     "title", "class-name", "executable", "window-rect", "client-rect", "client-origin", "iconic", "template",
-    "later-read", "reads", "bursts", "watch-end", "answer", "answer-ms",
+    "later-read", "reads", "bursts", "watch-end", "answer", "answer-ms", "passed-over", "view-screen", "view-covers",
 };
+
+// One line each, after passed-over: gives their number.
+constexpr std::string_view kPassedOverWindowKey = "passed-over-window";
 
 // What the replay cannot do without.
 constexpr Key kRequiredKeys[] = {Key::Report, Key::WindowRect, Key::ClientRect, Key::ClientOrigin, Key::Template,
@@ -346,6 +352,7 @@ private:
         std::string_view value = line.substr(colon + 1);
         if (startsWith(value, " ")) value.remove_prefix(1);
 
+        if (name == kPassedOverWindowKey) return closeBurst() && parsePassedOverWindow(value);
         if (burstOpen_) {
             if (const auto key = keyNamed<BurstKey>(kBurstKeyNames, name)) return burstField(*key, name, value);
             if (!keyNamed<Key>(kKeyNames, name)) return true;  // a later version's burst key
@@ -414,9 +421,59 @@ private:
                 return problem;
             }
             case Key::AnswerMs: return readUint32(value, record.answerMs);
+            case Key::PassedOver: return readCount(value, kWindowsJudgedPerHome, declaredPassedOver_);
+            case Key::ViewScreen: return readViewScreen(value, record.firstView);
+            case Key::ViewCovers: return readViewCovers(value, record.firstView);
             case Key::Count: break;
         }
         return {};
+    }
+
+    static std::string readViewScreen(std::string_view value, CaptureView& view) {
+        if (value == "none") return {};
+        Rect screen;
+        std::string problem = readRect(value, screen);
+        if (problem.empty()) view.screen = screen;
+        return problem;
+    }
+
+    // Rectangles separated by ";".
+    static std::string readViewCovers(std::string_view value, CaptureView& view) {
+        if (isBlank(value)) return {};
+        std::size_t at = 0;
+        while (at <= value.size()) {
+            std::size_t end = value.find(';', at);
+            if (end == std::string_view::npos) end = value.size();
+            if (view.covers.size() == kWindowsAboveLimit) {
+                return "more than " + std::to_string(kWindowsAboveLimit) + " rectangles";
+            }
+            Rect cover;
+            std::string problem = readRect(value.substr(at, end - at), cover);
+            if (!problem.empty()) return "rectangle " + std::to_string(view.covers.size() + 1) + ": " + problem;
+            view.covers.push_back(cover);
+            at = end + 1;
+        }
+        return {};
+    }
+
+    // "passed-over-window: 0x1a2b no-panel title to the end of the line".
+    bool parsePassedOverWindow(std::string_view value) {
+        std::vector<PassedOverWindow>& windows = report_.record.passedOver;
+        const std::string where(kPassedOverWindowKey);
+        if (!seen_[indexOf(Key::PassedOver)]) return failHere(where + " before passed-over");
+        if (windows.size() == declaredPassedOver_) {
+            return failHere(where + " beyond passed-over: " + std::to_string(declaredPassedOver_));
+        }
+        Words words(value);
+        std::string_view handle, why;
+        if (!words.next(handle) || !words.next(why)) return failHere(where + ": wants a handle and a reason");
+        PassedOverWindow window;
+        if (!check(where, readHandle(handle, window.handle)) || !check(where, readWord(why, window.why))) return false;
+        std::string_view title = value.substr(static_cast<std::size_t>(why.data() + why.size() - value.data()));
+        if (startsWith(title, " ")) title.remove_prefix(1);
+        if (!check(where, readText(title, window.title))) return false;
+        windows.push_back(std::move(window));
+        return true;
     }
 
     static std::string readCount(std::string_view value, std::size_t most, std::size_t& out) {
@@ -553,6 +610,11 @@ private:
                 return false;
             }
         }
+        if (seen_[indexOf(Key::PassedOver)] &&
+            !checkCount(kPassedOverWindowKey.data(), report_.record.passedOver.size(), Key::PassedOver,
+                        declaredPassedOver_, end)) {
+            return false;
+        }
         return true;
     }
 
@@ -579,6 +641,7 @@ private:
     std::array<std::size_t, indexOf(Key::Count)> seenLine_{};
     std::size_t declaredReads_ = 0;
     std::size_t declaredBursts_ = 0;
+    std::size_t declaredPassedOver_ = 0;
     bool burstOpen_ = false;
     std::size_t burstLine_ = 0;
     std::bitset<static_cast<std::size_t>(BurstKey::Count)> burstSeen_;

@@ -74,6 +74,20 @@ void FakeGame::playerRemoves(practice::CellPos first, practice::CellPos second) 
 void FakeGame::cover(std::optional<practice::PixelRect> area, std::uint32_t colour) {
     cover_ = area;
     coverColour_ = colour;
+    if (coverWindow_ != 0) platform_.removeWindow(coverWindow_);
+    coverWindow_ = 0;
+    if (area) {
+        // A window of its own, topmost: the capture shows it in the game's place, and the
+        // window list says it lies there.
+        const Rect game = platform_.window(window_).rect;
+        FakeWindow plain;
+        plain.title = "cover";
+        plain.rect = {game.left + area->left, game.top + area->top, game.left + area->right, game.top + area->bottom};
+        plain.clientOrigin = {plain.rect.left, plain.rect.top};
+        coverWindow_ = platform_.addWindow(plain);
+        platform_.zOrder.pop_back();
+        platform_.zOrder.insert(platform_.zOrder.begin(), coverWindow_);
+    }
     repaint();
 }
 

@@ -60,7 +60,7 @@ public:
     void playerClicks(practice::CellPos cell);
     // ... or a pair removed by hand just now (its lightning and puffs, and a combo run).
     void playerRemoves(practice::CellPos first, practice::CellPos second);
-    // A plain window over part of the game (client coordinates); none: gone.
+    // A plain window over part of the game (client coordinates), topmost; none: gone.
     void cover(std::optional<practice::PixelRect> area, std::uint32_t colour = 0xD0D0D0);
     // The combo text, as after a quick run of removals (for `forMs`).
     void showCombo(int count, std::int64_t forMs);
@@ -100,6 +100,7 @@ private:
     std::vector<practice::CellPos> taken_;
     std::optional<practice::PixelRect> cover_;
     std::uint32_t coverColour_ = 0;
+    WindowHandle coverWindow_ = 0;
     int forcedCombo_ = 0;
     std::int64_t forcedComboUntil_ = 0;
 };

@@ -194,6 +194,11 @@ WindowHandle FakePlatform::getWindow(WindowHandle window, std::uint32_t command)
         if (it == zOrder.end() || ++it == zOrder.end()) return 0;
         return *it;
     }
+    if (command == win32::GW_HWNDPREV) {
+        auto it = std::find(zOrder.begin(), zOrder.end(), window);
+        if (it == zOrder.end() || it == zOrder.begin()) return 0;
+        return *--it;
+    }
     return 0;
 }
 

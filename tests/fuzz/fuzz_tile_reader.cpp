@@ -356,7 +356,7 @@ void drawNoiseTile(Picture& picture, CellPos cell, std::uint32_t seed) {
 // (0 background, 1..191 one of 32 tiles, 192..255 a plain colour), then single
 // pixels anywhere. Arbitrary pixels: the background all over the window and
 // tiles of noise; or the practice game's picture of the tiles, its panel in
-// the background colour.
+// the background colour but for the panel's ring.
 Picture drawPicture(Input& input, synthetic::WindowShape window, bool twin) {
     const std::uint32_t background = input.u24();
     std::uint8_t cells[kCellCount];
@@ -370,7 +370,10 @@ Picture drawPicture(Input& input, synthetic::WindowShape window, bool twin) {
         }
     }
     Picture picture = twin ? Picture(grid, window) : Picture::plain(background, window);
-    if (twin) picture.recolour(synthetic::kPanelColour, background);
+    if (twin) {
+        picture.recolour(synthetic::kPanelColour, background);
+        picture.paintPanelRing();  // the game's, whatever its board's background; a poke may break it
+    }
     for (std::int32_t index = 1; index <= kCellCount; ++index) {
         const std::uint8_t cell = cells[index - 1];
         const CellPos at{(index - 1) % kColumns + 1, (index - 1) / kColumns + 1};
@@ -386,6 +389,28 @@ Picture drawPicture(Input& input, synthetic::WindowShape window, bool twin) {
         picture.set(x, y, input.u24());
     }
     return picture;
+}
+
+// Whether the capture holds the board panel at client (9, 179) + the frame and
+// every pixel of its ring (rows 179-180, 570-571, 588-589, columns 9 and
+// 603-604) is one colour within 8 a channel of the panel's (48, 76, 112).
+bool showsPanelRing(const Bitmap& capture, Point frame) {
+    const std::int64_t left = std::int64_t{frame.x} + 9;
+    const std::int64_t top = std::int64_t{frame.y} + 179;
+    if (left < 0 || top < 0 || left + 596 > capture.width() || top + 411 > capture.height()) return false;
+    std::vector<std::uint32_t> ring;
+    for (std::int32_t y = 179; y <= 589; ++y) {
+        const bool ringRow = y <= 180 || y == 570 || y == 571 || y >= 588;
+        for (std::int32_t x = 9; x <= 604; ++x) {
+            if (ringRow || x == 9 || x >= 603) ring.push_back(capture.getPixel(frame.x + x, frame.y + y));
+        }
+    }
+    const std::uint32_t colour = ring.front();
+    const auto near = [](std::uint32_t channel, std::uint32_t panel) {
+        return channel + 8 >= panel && channel <= panel + 8;
+    };
+    if (!near(colour & 0xFF, 48) || !near(colour >> 8 & 0xFF, 76) || !near(colour >> 16 & 0xFF, 112)) return false;
+    return std::all_of(ring.begin(), ring.end(), [colour](std::uint32_t pixel) { return pixel == colour; });
 }
 
 // A window that a read was shown, and whether the burst runs on what was read.
@@ -416,8 +441,7 @@ Shown readWindow(Input& input, fake::FakePlatform& platform, ReaderState& reader
     require(reader.screenImage->empty() == !captured, "the screen image holds exactly the successful captures");
     require(platform.liveGdiObjects() == 0, "a read releases every GDI object");
     if (captured) require(reader.screenImage->bitDepth() == 24, "a capture is 24 bits per pixel");
-    const bool holdsBoard =
-        captured && width >= frame.x + kWholeBoardWidth && height >= frame.y + kWholeBoardHeight;
+    const bool holdsBoard = captured && showsPanelRing(*reader.screenImage, frame);
     if (read == BoardRead::Board) checkSamples(solver, picture);
     return {window, (flags & kBurstAfterRead) != 0, {read, holdsBoard, frame}};
 }
@@ -461,7 +485,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         const bool board = isBoard(shown.result.holdsBoard, samples, templateBefore);
         require((shown.result.read == BoardRead::Board) == board,
-                "a board is a capture that holds one and is not 209 equal samples other than the template");
+                "a board is a capture that shows the panel's ring and is not 209 equal samples other than the template");
         if (board) {
             checkBoard(reader, solver, samples, templateBefore);
             if (rulesAgree(reference, samples)) checkSameAsReference(run, reference);

@@ -49,7 +49,7 @@ std::uint32_t anyColour(std::mt19937& random) { return random() & 0xFFFFFF; }
 struct PictureRecipe {
     std::uint32_t background;
     bool strayPlainSamples = true;  // plain samples of other colours, speckled background
-    bool holdsBoard = false;        // never smaller than the board
+    bool holdsBoard = false;        // never smaller than the board panel, whose ring it shows
 };
 
 // What a cell of a random picture shows besides its tile.
@@ -60,7 +60,7 @@ enum class Odd { None, PlainColour, Speckled, OnePixelChanged };
 // apart: plain samples of other colours, speckled panel, and copies of a kind
 // with one pixel changed inside or just outside the sample rectangle.
 Picture randomPicture(std::mt19937& random, const PictureRecipe& recipe) {
-    static const std::int32_t kSizes[][2] = {{800, 600}, {800, 600}, {598, 565}, {620, 590}, {640, 480}, {300, 240}};
+    static const std::int32_t kSizes[][2] = {{800, 600}, {800, 600}, {605, 590}, {620, 590}, {598, 565}, {300, 240}};
     const auto& size = kSizes[uniform(random, 0, recipe.holdsBoard ? 3 : 5)];
     const std::uint32_t background = recipe.background;
     const std::int32_t kinds = uniform(random, 1, 40);
@@ -85,6 +85,7 @@ Picture randomPicture(std::mt19937& random, const PictureRecipe& recipe) {
 
     Picture picture(grid, {synthetic::kNoFrame, size[0], size[1]});
     picture.recolour(synthetic::kPanelColour, background);
+    if (recipe.holdsBoard) picture.paintPanelRing();
     for (std::int32_t index = 1; index <= kCellCount; ++index) {
         const CellPos cell{(index - 1) % kColumns + 1, (index - 1) / kColumns + 1};
         switch (odd[index]) {

@@ -40,6 +40,12 @@ Picture covered(Picture picture, std::int32_t left, std::int32_t top, std::int32
     return picture;
 }
 
+// Where the window list says that plain window lies, in the capture's coordinates.
+std::vector<Rect> coverAt(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+    const Point frame = kWindow.frame;
+    return {{left + frame.x, top + frame.y, right + frame.x, bottom + frame.y}};
+}
+
 class TemplateRelearningTest : public testing::Test {
 protected:
     TemplateRelearningTest() {
@@ -52,9 +58,11 @@ protected:
         solver.targetWindow = game;
     }
 
-    BoardRead show(const Picture& picture) {
+    // The picture, with the windows over it at `covers` (capture coordinates).
+    BoardRead show(const Picture& picture, std::vector<Rect> covers = {}) {
         platform.window(game).pixels = picture.pixels();
-        return readBoard(platform, reader, solver, game);
+        const CaptureView view{std::nullopt, std::move(covers)};
+        return readBoard(platform, reader, solver, game, [view](WindowHandle, const Rect&) { return view; });
     }
 
     std::int32_t typeAt(CellPos cell) const { return solver.board->cell(cell).typeId; }
@@ -98,7 +106,7 @@ const std::vector<CellPos> kDealClicks = {{2, 2}, {3, 2}, {7, 5}, {7, 6}, {15, 9
 TEST_F(TemplateRelearningTest, CoverThenUncover) {
     const Picture board = dealt(kDeal);
     const Picture cover = covered(board, 0, 150, kWidth, sampleTop(11) - 2);
-    ASSERT_EQ(show(cover), BoardRead::Board);
+    ASSERT_EQ(show(cover, coverAt(0, 150, kWidth, sampleTop(11) - 2)), BoardRead::Board);
     EXPECT_EQ(reader.emptyTemplate, synthetic::expectedSample(cover, {1, 1}));
     for (std::int32_t column = 1; column <= kColumns; ++column) {
         ASSERT_EQ(typeAt({column, 11}), kHiddenCell) << column;
@@ -111,16 +119,17 @@ TEST_F(TemplateRelearningTest, CoverThenUncover) {
     EXPECT_EQ(burst(), clicksOn(kDealClicks));
 }
 
-// The game's menu screen at the first Home: its plain face becomes the
-// template, its buttons read as tiles. The board's background at the next Home
-// matches no cell, so it is learned, and the board reads as dealt.
+// The game's menu screen at the first Home shows no board panel: it is not
+// the board, and its plain face does not become the template. The board at the
+// next Home is learned and read as dealt.
 TEST_F(TemplateRelearningTest, MenuScreenFirstThenTheBoard) {
     Picture menu = Picture::plain(kMenuColour, kWindow);
     for (std::int32_t x = 200; x < 440; ++x) {
         for (std::int32_t y = 250; y < 450; ++y) menu.set(x, y, (x * 7 + y * 13) % 3 == 0 ? 0xFFFFFF : 0x804000 + x);
     }
-    ASSERT_EQ(show(menu), BoardRead::Board);
-    EXPECT_EQ(reader.emptyTemplate, synthetic::expectedSample(menu, {1, 1}));
+    ASSERT_EQ(show(menu), BoardRead::NotTheBoard);
+    EXPECT_TRUE(reader.emptyTemplate.empty());
+    EXPECT_TRUE(nonEmptyTypes().empty());
 
     const Picture board = dealt(kDeal);
     ASSERT_EQ(show(board), BoardRead::Board);
@@ -177,9 +186,11 @@ TEST_F(TemplateRelearningTest, ClearedBoard) {
     }
 }
 
-// 209 equal samples that are not the template: a blank window, or one covered
-// all over. No board: every cell empty, the template untouched, nothing
-// clicked; the next read of the board clears it with that template.
+// A blank window (no board panel), a window covered all over (the panel
+// hidden), and a panel whose 209 samples are equal but not the template (a
+// uniform drawing over the whole board). No board: every cell empty, the
+// template untouched, nothing clicked; the next read of the board clears it
+// with that template.
 TEST_F(TemplateRelearningTest, UniformCaptureIsNoBoard) {
     ASSERT_EQ(show(dealt(kDeal)), BoardRead::Board);
     const TileImage good = reader.emptyTemplate;
@@ -188,13 +199,17 @@ TEST_F(TemplateRelearningTest, UniformCaptureIsNoBoard) {
     const struct {
         const char* what;
         Picture picture;
+        std::vector<Rect> covers;
+        BoardRead read;
     } captures[] = {
-        {"a blank white window", Picture::plain(0xFFFFFF, kWindow)},
-        {"covered all over", covered(dealt(kDeal), 0, 0, kWidth, kHeight)},
+        {"a blank white window", Picture::plain(0xFFFFFF, kWindow), {}, BoardRead::NotTheBoard},
+        {"covered all over", covered(dealt(kDeal), 0, 0, kWidth, kHeight), coverAt(0, 0, kWidth, kHeight),
+         BoardRead::NoBoard},
+        {"the board under one plain drawing", covered(dealt(kDeal), 12, 181, 602, 568), {}, BoardRead::NoBoard},
     };
     for (const auto& capture : captures) {
         SCOPED_TRACE(capture.what);
-        EXPECT_EQ(show(capture.picture), BoardRead::NoBoard);
+        EXPECT_EQ(show(capture.picture, capture.covers), capture.read);
         EXPECT_EQ(reader.emptyTemplate, good);
         EXPECT_EQ(solver.typeCounter, 0);
         for (std::int32_t index = 1; index <= kCellCount; ++index) {
@@ -235,7 +250,7 @@ TEST_F(TemplateRelearningTest, PlainDialogHidesTheCellsItCovers) {
     // Over columns 5 to 8 of rows 1 to 4.
     const Picture picture = covered(dealt(tiles), sampleLeft(5) - 2, 0, sampleLeft(9) - 2, sampleTop(5) - 2);
     ASSERT_EQ(show(dealt({})), BoardRead::Board);  // the background learned first
-    ASSERT_EQ(show(picture), BoardRead::Board);
+    ASSERT_EQ(show(picture, coverAt(sampleLeft(5) - 2, 0, sampleLeft(9) - 2, sampleTop(5) - 2)), BoardRead::Board);
     EXPECT_EQ(reader.emptyTemplate, synthetic::expectedSample(dealt({}), {1, 1}));
     for (std::int32_t row = 1; row <= 4; ++row) {
         for (std::int32_t column = 5; column <= 8; ++column) ASSERT_EQ(typeAt({column, row}), kHiddenCell);

@@ -24,8 +24,8 @@ using synthetic::Picture;
 
 constexpr std::uint32_t kOtherBackground = 0x6F4F2F;
 constexpr WindowHandle kNoWindow = -1;
-// A window without a frame that ends at the last sample's far corner: 598 x 565.
-constexpr synthetic::WindowShape kBoardFit = synthetic::boardFit(synthetic::kNoFrame);
+// A window without a frame that ends at the board panel's far corner: 605 x 590.
+constexpr synthetic::WindowShape kPanelFit = synthetic::panelFit(synthetic::kNoFrame);
 
 // A process of its own, for table cases that each need a first read.
 struct FreshProcess {
@@ -82,14 +82,14 @@ TEST_F(TileReaderTest, SamplesAreTheExactCellRectangles) {
     practice::Grid grid;
     int type = 1;
     for (CellPos cell : corners) grid.set(synthetic::twinCell(cell), type++);
-    const Picture picture(grid, kBoardFit);
+    const Picture picture(grid, kPanelFit);
     read(show(picture));
 
     // The screen image is the whole window, outer frame included.
     const std::vector<std::uint8_t> screen = reader.screenImage->toBmpBytes();
     ASSERT_GE(screen.size(), 54u);
-    EXPECT_EQ(readLe32(&screen[18]), 598u);
-    EXPECT_EQ(readLe32(&screen[22]), 565u);
+    EXPECT_EQ(readLe32(&screen[18]), 605u);
+    EXPECT_EQ(readLe32(&screen[22]), 590u);
     EXPECT_EQ(reader.screenImage->bitDepth(), 24);
 
     EXPECT_EQ(sampleLeft(1), 14);
@@ -113,7 +113,7 @@ TEST_F(TileReaderTest, NumbersKindsInWalkOrderOfFirstAppearance) {
                                   {{18, 2}, 2},    // A
                                   {{1, 11}, 3},    // B
                                   {{19, 11}, 1}}),  // C
-                          kBoardFit);
+                          kPanelFit);
     read(show(picture));
 
     expectTypes({{flatIndex(5, 1), 1},
@@ -150,7 +150,7 @@ TEST_F(TileReaderTest, SamplesDifferingInOneByteGetDifferentTypes) {
         SCOPED_TRACE(c.what);
         FreshProcess fresh;
 
-        Picture picture(gridOf({{{1, 2}, 7}, {{3, 2}, 7}}), kBoardFit);
+        Picture picture(gridOf({{{1, 2}, 7}, {{3, 2}, 7}}), kPanelFit);
         const std::int32_t x = sampleLeft(3) + c.dx;
         const std::int32_t y = sampleTop(2) + c.dy;
         picture.set(x, y, picture.at(x, y) ^ c.flip);
@@ -162,7 +162,7 @@ TEST_F(TileReaderTest, SamplesDifferingInOneByteGetDifferentTypes) {
 }
 
 TEST_F(TileReaderTest, TemplateComesFromTheFirstPlainSampleInTheWalk) {
-    Picture picture(gridOf({{{1, 1}, 11}, {{2, 1}, 12}}), kBoardFit);
+    Picture picture(gridOf({{{1, 1}, 11}, {{2, 1}, 12}}), kPanelFit);
     picture.fillSample({3, 1}, 0x102030);  // plain, but not the background: the first plain sample
     read(show(picture));
 
@@ -184,7 +184,7 @@ TEST_F(TileReaderTest, WithoutAnyPlainSampleNoTemplateIsSetAndEveryCellIsATile) 
             grid.set({column, row}, 20 - (flatIndex(column, row) - 1) % 4);
         }
     }
-    read(show(Picture(grid, kBoardFit)));
+    read(show(Picture(grid, kPanelFit)));
 
     EXPECT_TRUE(reader.emptyTemplate.empty());
     std::map<std::int32_t, std::int32_t> types;
@@ -194,7 +194,7 @@ TEST_F(TileReaderTest, WithoutAnyPlainSampleNoTemplateIsSetAndEveryCellIsATile) 
 }
 
 TEST_F(TileReaderTest, LaterReadRenumbersFromOneAndKeepsAMatchingTemplate) {
-    const Picture first(gridOf({{{1, 1}, 4}, {{2, 1}, 5}}), kBoardFit);
+    const Picture first(gridOf({{{1, 1}, 4}, {{2, 1}, 5}}), kPanelFit);
     const WindowHandle window = show(first);
     read(window);
     const TileImage firstTemplate = reader.emptyTemplate;
@@ -202,7 +202,7 @@ TEST_F(TileReaderTest, LaterReadRenumbersFromOneAndKeepsAMatchingTemplate) {
     ASSERT_EQ(solver.typeCounter, 2);
 
     // Same panel, other tiles: kind 5 now comes first and is numbered 1.
-    const Picture second(gridOf({{{4, 4}, 5}, {{6, 4}, 6}, {{8, 4}, 5}}), kBoardFit);
+    const Picture second(gridOf({{{4, 4}, 5}, {{6, 4}, 6}, {{8, 4}, 5}}), kPanelFit);
     platform.window(window).pixels = second.pixels();
     read(window);
     expectTypes({{flatIndex(4, 4), 1}, {flatIndex(6, 4), 2}, {flatIndex(8, 4), 1}});
@@ -210,7 +210,7 @@ TEST_F(TileReaderTest, LaterReadRenumbersFromOneAndKeepsAMatchingTemplate) {
     EXPECT_EQ(reader.emptyTemplate, firstTemplate);
 
     // A new plain background matches no cell's sample: the template is learned again from it.
-    Picture third(gridOf({{{4, 4}, 6}}), kBoardFit);
+    Picture third(gridOf({{{4, 4}, 6}}), kPanelFit);
     third.recolour(synthetic::kPanelColour, kOtherBackground);
     platform.window(window).pixels = third.pixels();
     read(window);
@@ -233,8 +233,9 @@ TEST(NoBoardCaptureTest, EveryCellReadsEmptyAndTheTemplateStays) {
         {"failed capture", 0, 0},
         {"minimised game", 160, 28},
         {"300 x 240", 300, 240},
-        {"one column short", kBoardFit.width - 1, kBoardFit.height},
-        {"one row short", kBoardFit.width, kBoardFit.height - 1},
+        {"one column short of the panel", kPanelFit.width - 1, kPanelFit.height},
+        {"one row short of the panel", kPanelFit.width, kPanelFit.height - 1},
+        {"every sample, not the whole panel", kWholeBoardWidth, kWholeBoardHeight},
     };
     for (const Case& c : cases) {
         for (const bool templateSet : {false, true}) {
@@ -243,7 +244,7 @@ TEST(NoBoardCaptureTest, EveryCellReadsEmptyAndTheTemplateStays) {
             if (templateSet) {
                 practice::Grid grid;
                 for (int column = 2; column <= 19; ++column) grid.set({column, 3}, column % 3 + 1);
-                process.read(Picture(grid, kBoardFit));
+                process.read(Picture(grid, kPanelFit));
                 ASSERT_FALSE(process.reader.emptyTemplate.empty());
                 ASSERT_GT(process.solver.typeCounter, 0);
             }
@@ -269,9 +270,9 @@ TEST(NoBoardCaptureTest, EveryCellReadsEmptyAndTheTemplateStays) {
     }
 }
 
-// Exactly 598 x 565 holds the last sample (x 572..597, y 535..564): a board.
-TEST_F(TileReaderTest, CaptureOfExactlyTheBoardIsRead) {
-    const Picture picture(gridOf({{{19, 11}, 5}, {{1, 11}, 5}}), kBoardFit);
+// Exactly 605 x 590 holds the whole panel (its ring ends at x 604, y 589): a board.
+TEST_F(TileReaderTest, CaptureOfExactlyThePanelIsRead) {
+    const Picture picture(gridOf({{{19, 11}, 5}, {{1, 11}, 5}}), kPanelFit);
     read(show(picture));
     EXPECT_EQ(reader.emptyTemplate, expectedSample(picture, {1, 1}));
     expectTypes({{flatIndex(1, 11), 1}, {flatIndex(19, 11), 1}});
@@ -335,7 +336,7 @@ TEST_F(TileReaderTest, OnlyASampleBelowEightyBecomesTheTemplate) {
         ASSERT_TRUE(sample.has_value()) << "no speckled sample measures exactly " << c.size;
 
         FreshProcess fresh;
-        Picture picture(practice::Grid{}, kBoardFit);
+        Picture picture(practice::Grid{}, kPanelFit);
         for (std::int32_t y = 0; y < kSampleHeight; ++y) {
             for (std::int32_t x = 0; x < kSampleWidth; ++x)
                 picture.set(sampleLeft(1) + x, sampleTop(1) + y, sample->at(x, y));

@@ -137,12 +137,12 @@ TEST(WindowFrameTest, EveryFrameReadsTheExactBoardAndClicksTheExpectedCells) {
     }
 }
 
-// The capture must hold every sample at client (14, 185) + the frame: a window
-// that ends exactly at the last sample's far corner is the board, a pixel less
-// either way is none, whatever is drawn there.
+// The capture must hold the whole board panel at client (9, 179) + the frame:
+// a window that ends exactly at the panel's far corner is the board, a pixel
+// less either way is none, whatever is drawn there.
 TEST(WindowFrameTest, ACaptureShortOfTheBoardIsNoBoard) {
     for (const FrameCase& c : kFrames) {
-        const WindowShape fit = synthetic::boardFit(c.window.frame);
+        const WindowShape fit = synthetic::panelFit(c.window.frame);
         const struct {
             const char* what;
             std::int32_t width;
@@ -174,17 +174,17 @@ TEST(WindowFrameTest, ACaptureShortOfTheBoardIsNoBoard) {
 }
 
 // A client area that starts left of or above the window's corner: the board
-// is read while its first sample still starts inside the capture, and is none
-// once that sample starts a pixel outside.
+// is read while its panel still starts inside the capture, and is none once
+// the panel starts a pixel outside.
 TEST(WindowFrameTest, AClientOriginOutsideTheWindow) {
     const struct {
         Point frame;
         BoardRead read;
     } cases[] = {
-        {{-14, 22}, BoardRead::Board},
-        {{-15, 22}, BoardRead::NoBoard},
-        {{3, -185}, BoardRead::Board},
-        {{3, -186}, BoardRead::NoBoard},
+        {{-9, 22}, BoardRead::Board},
+        {{-10, 22}, BoardRead::NoBoard},
+        {{3, -179}, BoardRead::Board},
+        {{3, -180}, BoardRead::NoBoard},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "frame (" << c.frame.x << ", " << c.frame.y << ")");

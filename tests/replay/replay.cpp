@@ -156,7 +156,8 @@ int replayFolder(const fs::path& folder, std::ostream& out) {
         return kUnusable;
     }
     const ReplayRun run =
-        replayPicture(*picture, {record.window.windowRect, record.window.clientOrigin}, record.emptyTemplate);
+        replayPicture(*picture, {record.window.windowRect, record.window.clientOrigin, record.firstView},
+                      record.emptyTemplate);
     printRun(run, out);
     const std::vector<std::string> found = differences(run, record);
     if (found.empty()) {
@@ -264,12 +265,16 @@ ReplayRun replayPicture(const std::vector<std::uint8_t>& bmpBytes, const WindowP
     solver.burstTimer.window = platform.addWindow(timerWindow);
 
     ReplayRun run;
-    run.board = readBoard(platform, reader, solver, window) == BoardRead::Board;
+    const bool viewKnown = place.view.screen || !place.view.covers.empty();
+    const CaptureView view = place.view;
+    const CaptureViewLookup recordedView = [&view](WindowHandle, const Rect&) { return view; };
+    const BoardRead read = readBoard(platform, reader, solver, window, viewKnown ? recordedView : CaptureViewLookup{});
+    run.board = read == BoardRead::Board;
     for (std::int32_t index = 1; index <= kCellCount; ++index) {
         run.cells[static_cast<std::size_t>(index - 1)] = static_cast<std::int16_t>(solver.board->cell(index).typeId);
     }
     if (!run.board) {
-        run.answer = kNoBoardText;
+        run.answer = read == BoardRead::NotTheBoard ? kNoBoardInWindowText : kNoBoardText;
         return run;
     }
     armBurstTimer(platform, solver);

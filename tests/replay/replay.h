@@ -43,6 +43,9 @@ struct ReplayRun {
 struct WindowPlace {
     Rect windowRect;
     Point clientOrigin;
+    // What of the picture the program took for other windows or beyond the
+    // screen when it judged the board panel; judged the same way here.
+    CaptureView view;
 };
 
 // Reads the picture as the capture of a window at `place` with the reader

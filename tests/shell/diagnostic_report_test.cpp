@@ -38,6 +38,10 @@ HomeRecord richRecord() {
     record.window.clientRect = {0, 0, 604, 569};
     record.window.clientOrigin = {103, 78};
     record.window.iconic = true;
+    record.passedOver = {{0x3C4D, PassedOver::NoPanel, "连连看角色 攻略 - 网页\n; 0x1 covered"},
+                         {-2, PassedOver::Minimised, ""}};
+    record.firstView.screen = Rect{-100, -50, 1820, 1030};
+    record.firstView.covers = {{0, 0, 300, 120}, {-5, 500, 810, 620}};
     record.emptyTemplate = {0x42, 0x4D, 0x00, 0xFF, 0x7F, 0x80, 0x0A, 0x0D};
     record.laterRead = true;
     record.reads.push_back({0, ReadOutcome::Board, cellsFrom(5)});
@@ -132,6 +136,20 @@ void expectSameRecord(const HomeRecord& got, const HomeRecord& want) {
     EXPECT_TRUE(same(got.window.clientRect, want.window.clientRect));
     EXPECT_TRUE(same(got.window.clientOrigin, want.window.clientOrigin));
     EXPECT_EQ(got.window.iconic, want.window.iconic);
+    ASSERT_EQ(got.passedOver.size(), want.passedOver.size());
+    for (std::size_t i = 0; i < want.passedOver.size(); ++i) {
+        EXPECT_EQ(got.passedOver[i].handle, want.passedOver[i].handle) << "passed over " << i + 1;
+        EXPECT_EQ(got.passedOver[i].why, want.passedOver[i].why) << "passed over " << i + 1;
+        EXPECT_EQ(got.passedOver[i].title, want.passedOver[i].title) << "passed over " << i + 1;
+    }
+    EXPECT_EQ(got.firstView.screen.has_value(), want.firstView.screen.has_value());
+    if (got.firstView.screen && want.firstView.screen) {
+        EXPECT_TRUE(same(*got.firstView.screen, *want.firstView.screen));
+    }
+    ASSERT_EQ(got.firstView.covers.size(), want.firstView.covers.size());
+    for (std::size_t i = 0; i < want.firstView.covers.size(); ++i) {
+        EXPECT_TRUE(same(got.firstView.covers[i], want.firstView.covers[i])) << "cover " << i + 1;
+    }
     EXPECT_EQ(got.emptyTemplate, want.emptyTemplate);
     EXPECT_TRUE(got.firstCapture == nullptr);
     EXPECT_EQ(got.laterRead, want.laterRead);
@@ -281,6 +299,22 @@ TEST(DiagnosticReport, SkipsThePlayersParagraphAndKeysItDoesNotKnow) {
     expectSameRecord(parsed.report.record, richRecord());
 }
 
+// A report written before the windows passed over and the capture's view were
+// kept reads as one that has none.
+TEST(DiagnosticReport, AnOlderReportWithoutThePassedOverWindowsStillParses) {
+    std::vector<std::string> lines = linesOf(textOf(formatReport(richRecord(), xpFacts())));
+    for (const char* key : {"passed-over: ", "passed-over-window: ", "passed-over-window: ", "view-screen: ",
+                            "view-covers: "}) {
+        lines.erase(lines.begin() + indexOf(lines, key));
+    }
+    const ReportParse parsed = parseReport(bytesOf(joined(lines)));
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    HomeRecord older = richRecord();
+    older.passedOver.clear();
+    older.firstView = {};
+    expectSameRecord(parsed.report.record, older);
+}
+
 TEST(DiagnosticReport, ANoteWithoutAReadHasNothingToReplay) {
     HomeRecord noGame;
     noGame.present = true;
@@ -377,6 +411,33 @@ TEST(DiagnosticReport, RefusesABrokenReportWithTheLineAndWhatIsWrong) {
              return at + 1;
          },
          "window-rect: right lies left of left"},
+        {"a window passed over beyond their number",
+         [](Lines& l) {
+             const std::size_t at = indexOf(l, "passed-over: ");
+             l[at] = "passed-over: 1";
+             return at + 3;
+         },
+         "passed-over-window beyond passed-over: 1"},
+        {"a window passed over for no reason the report knows",
+         [](Lines& l) {
+             const std::size_t at = indexOf(l, "passed-over-window: ");
+             l[at] = "passed-over-window: 0x3c4d hidden title";
+             return at + 1;
+         },
+         "passed-over-window: \"hidden\""},
+        {"fewer windows passed over than their number",
+         [](Lines& l) {
+             l.erase(l.begin() + indexOf(l, "passed-over-window: "));
+             return 0;
+         },
+         "passed-over-window 2 missing (passed-over: 2"},
+        {"a cover with three numbers",
+         [](Lines& l) {
+             const std::size_t at = indexOf(l, "view-covers: ");
+             l[at] = "view-covers: 0 0 300 120; 1 2 3";
+             return at + 1;
+         },
+         "view-covers: rectangle 2: wants 4 numbers, has 3"},
         {"cut short inside a board",
          [&](Lines& l) {
              l.resize(cellRow(l, "board 2", 4) + 1);

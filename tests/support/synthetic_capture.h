@@ -13,6 +13,7 @@
 #include "board_grid.h"
 #include "fake/fake_platform.h"
 #include "reader/bitmap.h"
+#include "reader/board_panel.h"
 #include "reader/tile_reader.h"
 #include "solver/board.h"
 #include "twin_layout.h"
@@ -47,10 +48,14 @@ constexpr WindowShape framedWindow(Point frame) {
     return {frame, frame.x + kClientWidth + frame.x, frame.y + kClientHeight + frame.x};
 }
 
-// A window that ends exactly at the last sample's far corner (client x 597, y 564).
+// A window that ends exactly at the last sample's far corner (client x 597, y 564):
+// it holds every sample but not the whole board panel, so it is no board.
 constexpr WindowShape boardFit(Point frame) {
     return {frame, frame.x + kWholeBoardWidth, frame.y + kWholeBoardHeight};
 }
+
+// A window that ends exactly at the board panel's far corner (client x 604, y 589).
+constexpr WindowShape panelFit(Point frame) { return {frame, frame.x + kPanelRight, frame.y + kPanelBottom}; }
 
 inline practice::CellPos twinCell(CellPos cell) { return {cell.column, cell.row}; }
 
@@ -137,6 +142,14 @@ public:
 
     // Every pixel of one colour in another, frame included.
     void recolour(std::uint32_t from, std::uint32_t to) { std::replace(pixels_.begin(), pixels_.end(), from, to); }
+
+    // The board panel's ring in the panel's colour, as the game always shows it
+    // (rows 179-180, 570-571, 588-589 and columns 9, 603-604 of the panel), for
+    // a picture whose board stands on a background of another colour.
+    void paintPanelRing() {
+        for (const std::int32_t y : {179, 180, 570, 571, 588, 589}) fill(kPanelLeft, y, kPanelRight, y + 1, kPanelColour);
+        for (const std::int32_t x : {9, 603, 604}) fill(x, kPanelTop, x + 1, kPanelBottom, kPanelColour);
+    }
 
 private:
     Picture(WindowShape shape, std::uint32_t colour)

@@ -103,6 +103,8 @@ LABEL_CANNOT_SEE = "看不到牌面，请让游戏窗口完整显示"
 LABEL_STUCK = "还剩{}张牌连不上"
 LABEL_ELEVATED = "游戏权限更高，请以管理员身份运行本程序"
 LABEL_NOT_RESPONDING = "游戏没有响应，请稍后再按Home"
+# A window titled like the game whose picture shows no board panel (a browser with a guide to it).
+LABEL_NO_BOARD_IN_WINDOW = "窗口中没有找到牌面"
 
 # The composed text of the fatal-error box for a missing skin engine.
 MISSING_SKIN_MESSAGE = ("运行时出错!\r\n\r\n错误信息：无法找到指定DLL库文件“SkinH_EL.dll”"

@@ -26,7 +26,7 @@ MINIMISED_WIDTH = 300  # wider than a minimised caption strip (160), narrower th
 TITLE_STRIP_HEIGHT = 30
 # From this client row down the game draws the tiles left and the countdown bar, which moves once
 # a second from the first click until the game ends: the picture above it is what settles.
-CLOCK_TOP = 576
+CLOCK_TOP = 572
 
 
 def window_rect(session, hwnd):

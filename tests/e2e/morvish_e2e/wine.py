@@ -5,6 +5,7 @@ import shutil
 import struct
 import subprocess
 import tempfile
+from dataclasses import dataclass
 from pathlib import Path
 
 from . import config, processes
@@ -262,6 +263,53 @@ class Probe:
     def start_sentinel(self, log_path, left, top):
         return self.prefix.start(self.exe, ["sentinel", win_path(log_path), left, top],
                                  log_path=Path(log_path).with_suffix(".out"))
+
+    def start_page(self, log_path, left, top):
+        """The page: a browser-like window titled with the game's name, its corner at (left, top),
+        that logs every mouse message it gets to `log_path` (read it with `mouse_messages`).
+        Returns the process and the window's handle once it is shown."""
+        out_path = Path(log_path).with_suffix(".out")
+        process = self.prefix.start(self.exe, ["page", win_path(log_path), left, top], log_path=out_path)
+
+        def ready():
+            if not process.alive():
+                raise E2EFailure(f"the page ended with exit code {process.popen.returncode}")
+            words = out_path.read_text().split() if out_path.exists() else []
+            return int(words[1]) if len(words) >= 2 and words[0] == "ready" else None
+
+        return process, wait_until(ready, 30, "the page window", interval=0.1)
+
+
+@dataclass(frozen=True)
+class MouseMessage:
+    """One line of a probe window's mouse log; `point` is lParam's two signed 16-bit halves."""
+    ms: int
+    message: int
+    wparam: int
+    lparam: int
+
+    @property
+    def point(self):
+        return tuple(v - 0x10000 if v & 0x8000 else v for v in (self.lparam & 0xFFFF, (self.lparam >> 16) & 0xFFFF))
+
+    def in_client_area(self):
+        """WM_MOUSEFIRST..WM_MOUSELAST: client-area messages, the kind Morvish posts (never the
+        non-client ones a click on a caption brings)."""
+        return 0x0200 <= self.message <= 0x020E
+
+
+def mouse_messages(log_path):
+    """The mouse messages a probe window logged ("<ms> mouse 0xMSG WPARAM LPARAM"), in order."""
+    try:
+        lines = Path(log_path).read_text().splitlines()
+    except FileNotFoundError:
+        return []
+    found = []
+    for line in lines:
+        words = line.split()
+        if len(words) == 5 and words[1] == "mouse":
+            found.append(MouseMessage(int(words[0]), int(words[2], 16), int(words[3]), int(words[4])))
+    return found
 
 
 def copy_program(source, destination, leave_out=()):

@@ -21,6 +21,9 @@
 //   sentinel LOGFILE [LEFT TOP]               decoy windows logging mouse messages
 //   cover LEFT TOP WIDTH HEIGHT               a plain topmost window over that part of the screen;
 //                                             prints "ready HWND", runs until closed
+//   page LOGFILE LEFT TOP                     a browser-like window titled with the game's name, pictures
+//                                             where the game's tiles would be, logging its mouse messages;
+//                                             prints "ready HWND", runs until closed
 //   move HWND LEFT TOP [WIDTH HEIGHT]         moves a window, and sizes it when given (stacking kept)
 //   settext HWND TEXT                         WM_SETTEXT sent to a window or control; exit 1 if refused
 //
@@ -32,6 +35,7 @@
 #include <vector>
 
 #include "probe_cover.h"
+#include "probe_page.h"
 #include "probe_sentinel.h"
 #include "probe_text.h"
 #include "probe_windows.h"
@@ -227,7 +231,7 @@ int setText(HWND window, const std::wstring& text) {
 
 int usage() {
     writeOut("usage: e2e_probe windows|find|dialog|children|state|foreground|post|clicks|ping|send|register|untray|codepage|"
-             "sentinel|cover|move|settext ...\n");
+             "sentinel|cover|page|move|settext ...\n");
     return kUsage;
 }
 
@@ -274,6 +278,11 @@ int wmain(int argc, wchar_t** argv) {
         }
         return runCover(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
                         static_cast<int>(height));
+    }
+    if (command == L"page" && args.size() == 5) {
+        long long left = 0, top = 0;
+        if (!parseNumber(args[3], left) || !parseNumber(args[4], top)) return usage();
+        return runPage(args[2], static_cast<int>(left), static_cast<int>(top));
     }
     if (command == L"move" && (args.size() == 5 || args.size() == 7)) return moveWindow(args);
     if (command == L"settext" && args.size() == 4 && readHandle(args[2], window)) return setText(window, args[3]);
