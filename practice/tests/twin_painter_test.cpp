@@ -384,8 +384,9 @@ TEST(TwinPainter, ThePanelsRingIsPanelWhateverIsDrawn) {
     TwinScene fullScene = sceneOf(full);
     fullScene.countdownLeft = 300;
     fullScene.countdownTotal = 300;
+    const Grid empty;
     int ringPixels = 0;
-    for (const TwinScene& scene : {sceneOf(Grid{}), fullScene, busy}) {
+    for (const TwinScene& scene : {sceneOf(empty), fullScene, busy}) {
         const PixelBuffer picture = paintOf(scene);
         ringPixels = 0;
         for (int y = 0; y < kClientHeight; ++y) {

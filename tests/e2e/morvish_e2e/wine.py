@@ -154,15 +154,25 @@ class Probe:
             raise E2EFailure(f"e2e_probe {' '.join(map(str, args))}: bad usage")
         return result.returncode, result.stdout.decode("utf-8")
 
+    def _answer(self, *args):
+        """The output of a read-only command that always ends with exit code 0 once it has run:
+        any other code is a probe that did not run to its end (a start that Wine failed under
+        load), which is tried again rather than taken for an answer."""
+        for _attempt in range(3):
+            code, out = self._run(*args)
+            if code == 0:
+                return out
+        error = self.last_error[1]
+        raise E2EFailure(f"e2e_probe {' '.join(map(str, args))} ended with exit code {code}"
+                         + (f", saying {error[-500:]!r}" if error else ""))
+
     def _json(self, *args):
         """The one JSON answer of a command that always gives one."""
-        out = self._run(*args)[1]
+        out = self._answer(*args)
         try:
             return json.loads(out)
         except json.JSONDecodeError:
-            code, error = self.last_error
-            raise E2EFailure(f"e2e_probe {' '.join(map(str, args))} answered {out!r} with exit code {code}"
-                             + (f", saying {error[-500:]!r}" if error else "")) from None
+            raise E2EFailure(f"e2e_probe {' '.join(map(str, args))} answered {out!r}") from None
 
     @staticmethod
     def _filter(exe=None, cls=None, title_has=None, visible=False):
@@ -178,7 +188,7 @@ class Probe:
         return args
 
     def windows(self, **criteria):
-        _, out = self._run("windows", *self._filter(**criteria))
+        out = self._answer("windows", *self._filter(**criteria))
         return [json.loads(line) for line in out.splitlines() if line.strip()]
 
     def find(self, **criteria):
@@ -193,16 +203,8 @@ class Probe:
         return json.loads(out) if code == 0 else None
 
     def children(self, hwnd):
-        """The window's controls. The listing always ends with exit code 0: any other code is a
-        probe that did not run to the end (a start that Wine failed under load), which is tried
-        again rather than taken for a window without controls."""
-        for _attempt in range(3):
-            code, out = self._run("children", hwnd)
-            if code == 0:
-                return [json.loads(line) for line in out.splitlines() if line.strip()]
-        error = self.last_error[1]
-        raise E2EFailure(f"e2e_probe children {hwnd} ended with exit code {code}"
-                         + (f", saying {error[-500:]!r}" if error else ""))
+        """The window's controls (tried again when the probe did not run to its end)."""
+        return [json.loads(line) for line in self._answer("children", hwnd).splitlines() if line.strip()]
 
     def state(self, hwnd):
         return self._json("state", hwnd)
