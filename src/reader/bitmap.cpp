@@ -211,4 +211,9 @@ void Bitmap::readPixelsBgr(std::int32_t x, std::int32_t y, std::int32_t count, s
     }
 }
 
+const std::uint8_t* Bitmap::rowBgr(std::int32_t y) const {
+    if (empty_ || y < 0 || y >= height() || bitDepth() != 24) return nullptr;
+    return pixels_.data() + rowOffset(y);
+}
+
 }  // namespace morvish

@@ -54,6 +54,11 @@ public:
     // a row at a time.
     void readPixelsBgr(std::int32_t x, std::int32_t y, std::int32_t count, std::uint8_t* out) const;
 
+    // Row y's pixels as stored, blue, green, red each, when the image holds 24
+    // bits per pixel (every capture does); null for another depth or a row
+    // outside the image. For reads that must not pay a call a pixel.
+    const std::uint8_t* rowBgr(std::int32_t y) const;
+
     bool empty() const { return empty_; }
 
     // The image's size in pixels; 0 when empty.

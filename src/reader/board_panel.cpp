@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 namespace morvish {
 
@@ -36,20 +37,28 @@ bool nearPanelColour(const std::uint8_t* bgr) {
            std::abs(bgr[2] - kPanelRed) <= kPanelColourTolerance;
 }
 
-// The ring's pixels in view, one at a time: the first sets the colour, which
-// must be the panel's; every later one must equal it.
+// The ring's pixels in view: the first sets the colour, which must be the
+// panel's; every later one must equal it. With nothing excused, a run of
+// pixels is compared with the colour repeated, at once.
 class RingCheck {
 public:
     explicit RingCheck(const CaptureView& view) : view_(view), excuses_(view.screen || !view.covers.empty()) {}
 
-    // Pixels x .. x + count - 1 of row y, as blue, green, red bytes.
+    // Pixels x .. x + count - 1 of row y (at most a panel's width), as blue, green, red bytes.
     bool pass(std::int32_t x, std::int32_t y, std::int32_t count, const std::uint8_t* bgr) {
+        const std::size_t bytes = 3 * static_cast<std::size_t>(count);
+        const bool partHidden = excuses_ && view_.hidesPartOfRun(x, y, count);
+        if (!partHidden && judged_ > 0) {
+            if (std::memcmp(bgr, repeated_.data(), bytes) != 0) return false;
+            judged_ += count;
+            return true;
+        }
         for (std::int32_t i = 0; i < count; ++i, bgr += 3) {
-            if (excuses_ && view_.hides(x + i, y)) continue;
+            if (partHidden && view_.hides(x + i, y)) continue;
             if (judged_ == 0) {
                 if (!nearPanelColour(bgr)) return false;
-                colour_ = {bgr[0], bgr[1], bgr[2]};
-            } else if (bgr[0] != colour_[0] || bgr[1] != colour_[1] || bgr[2] != colour_[2]) {
+                for (std::size_t at = 0; at < repeated_.size(); at += 3) std::memcpy(&repeated_[at], bgr, 3);
+            } else if (std::memcmp(bgr, repeated_.data(), 3) != 0) {
                 return false;
             }
             ++judged_;
@@ -62,7 +71,7 @@ public:
 private:
     const CaptureView& view_;
     const bool excuses_;
-    std::array<std::uint8_t, 3> colour_{};
+    std::array<std::uint8_t, 3 * kPanelWidth> repeated_{};
     std::int32_t judged_ = 0;
 };
 
@@ -72,6 +81,16 @@ bool CaptureView::hides(std::int32_t x, std::int32_t y) const {
     if (screen && !inside(*screen, x, y)) return true;
     for (const Rect& cover : covers) {
         if (inside(cover, x, y)) return true;
+    }
+    return false;
+}
+
+bool CaptureView::hidesPartOfRun(std::int32_t x, std::int32_t y, std::int32_t count) const {
+    if (screen && (y < screen->top || y >= screen->bottom || x < screen->left || x + count > screen->right)) {
+        return true;
+    }
+    for (const Rect& cover : covers) {
+        if (overlaps(cover, x, y, x + count, y + 1)) return true;
     }
     return false;
 }
@@ -102,18 +121,23 @@ PanelSight judgePanel(const Bitmap& capture, Point corner, const CaptureView& vi
         return PanelSight::OutOfCapture;
     }
     RingCheck ring(view);
-    std::array<std::uint8_t, 3 * kPanelWidth> pixels{};
+    std::array<std::uint8_t, 3 * kPanelWidth> buffer{};
+    // The panel's part of row y, as blue, green, red bytes: in place in a capture.
+    const auto panelRow = [&](std::int32_t y) {
+        if (const std::uint8_t* row = capture.rowBgr(y)) return row + 3 * static_cast<std::size_t>(corner.x);
+        capture.readPixelsBgr(corner.x, y, kPanelWidth, buffer.data());
+        return static_cast<const std::uint8_t*>(buffer.data());
+    };
     for (std::int32_t dy : kRingRows) {
         const std::int32_t y = corner.y + dy;
-        capture.readPixelsBgr(corner.x, y, kPanelWidth, pixels.data());
-        if (!ring.pass(corner.x, y, kPanelWidth, pixels.data())) return PanelSight::NotShown;
+        if (!ring.pass(corner.x, y, kPanelWidth, panelRow(y))) return PanelSight::NotShown;
     }
     for (std::int32_t dy = 0; dy < kPanelHeight; ++dy) {
         if (isRingRow(dy)) continue;
         const std::int32_t y = corner.y + dy;
+        const std::uint8_t* row = panelRow(y);
         for (std::int32_t dx : kRingColumns) {
-            capture.readPixelsBgr(corner.x + dx, y, 1, pixels.data());
-            if (!ring.pass(corner.x + dx, y, 1, pixels.data())) return PanelSight::NotShown;
+            if (!ring.pass(corner.x + dx, y, 1, row + 3 * dx)) return PanelSight::NotShown;
         }
     }
     return ring.judged() >= kRingPixelsToJudge ? PanelSight::Shown : PanelSight::Hidden;

@@ -45,6 +45,8 @@ struct CaptureView {
     std::vector<Rect> covers;
 
     bool hides(std::int32_t x, std::int32_t y) const;
+    // Whether it hides any of pixels x .. x + count - 1 of row y.
+    bool hidesPartOfRun(std::int32_t x, std::int32_t y, std::int32_t count) const;
     // Whether anything hides part of the panel at `panel` (the panel's
     // top-left corner in the capture).
     bool hidesPartOfPanel(std::int32_t panelLeft, std::int32_t panelTop) const;
