@@ -137,6 +137,22 @@ void relearnTemplate(ReaderState& reader, Board& board, std::int32_t firstPlain)
     }
 }
 
+// Whether the screen image shows the board panel at `corner`: the ring judged
+// whole first, which asks the system nothing; only when that fails is `lookup`
+// asked what lies over the window, and those pixels are excused.
+void judgeCapture(ReaderState& reader, Point corner, const MeasuredWindow& measured, WindowHandle window,
+                  const CaptureViewLookup& lookup) {
+    const Bitmap& screen = *reader.screenImage;
+    reader.lastSight = judgePanel(screen, corner, reader.lastView);
+    if (reader.lastSight == PanelSight::Shown || !lookup || !measured.outer) return;
+    reader.lastView = lookup(window, *measured.outer);
+    reader.lastSight = judgePanel(screen, corner, reader.lastView);
+    // Not shown where something hides part of it: the board may well be under it.
+    if (reader.lastSight == PanelSight::NotShown && reader.lastView.hidesPartOfPanel(corner.x, corner.y)) {
+        reader.lastSight = PanelSight::Hidden;
+    }
+}
+
 }  // namespace
 
 BoardRead readBoard(Platform& platform, ReaderState& reader, SolverState& solver, WindowHandle window,
@@ -160,16 +176,8 @@ BoardRead readBoard(Platform& platform, ReaderState& reader, SolverState& solver
     const std::optional<Point> corner =
         screen.empty() ? std::nullopt : panelCornerIn(measured.frame, screen.width(), screen.height());
     reader.lastView = CaptureView{};
-    reader.lastSight = grid && corner ? judgePanel(screen, *corner, reader.lastView) : PanelSight::OutOfCapture;
-    if (reader.lastSight != PanelSight::Shown && reader.lastSight != PanelSight::OutOfCapture && lookup &&
-        measured.outer) {
-        reader.lastView = lookup(window, *measured.outer);
-        reader.lastSight = judgePanel(screen, *corner, reader.lastView);
-        // Not shown where something hides part of it: the board may well be there.
-        if (reader.lastSight == PanelSight::NotShown && reader.lastView.hidesPartOfPanel(corner->x, corner->y)) {
-            reader.lastSight = PanelSight::Hidden;
-        }
-    }
+    reader.lastSight = PanelSight::OutOfCapture;
+    if (grid && corner) judgeCapture(reader, *corner, measured, window, lookup);
     if (reader.lastSight != PanelSight::Shown) {
         readNoBoard(reader, solver);
         return reader.lastSight == PanelSight::NotShown ? BoardRead::NotTheBoard : BoardRead::NoBoard;

@@ -14,6 +14,7 @@
 
 #include "fake/fake_game.h"
 #include "gamewin/window_finder.h"
+#include "shell/home_record.h"
 #include "shell/hotkey.h"
 #include "shell/main_window.h"
 #include "shell/utf16.h"
@@ -202,6 +203,29 @@ TEST_F(GameSearchTest, TheGameBehindAStrangerIsPlayedFromTheFirstTick) {
     EXPECT_EQ(clicksOn(gameWindow), 4u) << "the first tick, before any timer message";
     EXPECT_EQ(state.solver.targetWindow, gameWindow);
     EXPECT_EQ(postsTo(stranger), 0u);
+}
+
+// The record names the window played, keeps its picture as the first, and
+// lists the windows passed over with why.
+TEST_F(GameSearchTest, TheRecordListsTheWindowsPassedOver) {
+    const WindowHandle stranger = addStranger();
+    const WindowHandle minimised =
+        addWindow(kGameTitleFragment, Picture(synthetic::gridOf(kPairs), {synthetic::kNoFrame, 160, 31}), 0, 1040);
+    minimise(minimised);
+    const WindowHandle gameWindow = addPlayingGame().window();
+    pressHome();
+    const HomeRecord& record = state.record;
+    EXPECT_EQ(record.window.handle, gameWindow);
+    ASSERT_EQ(record.passedOver.size(), 2u);
+    EXPECT_EQ(record.passedOver[0].handle, stranger);
+    EXPECT_EQ(record.passedOver[0].why, PassedOver::NoPanel);
+    EXPECT_EQ(record.passedOver[0].title, "连连看角色 攻略 - web");
+    EXPECT_EQ(record.passedOver[1].handle, minimised);
+    EXPECT_EQ(record.passedOver[1].why, PassedOver::Minimised);
+    // The first picture stays the reader's until a later read of the same Home replaces it.
+    const Bitmap& first = record.firstCapture ? *record.firstCapture : *state.reader.screenImage;
+    EXPECT_EQ(first.width(), 800) << "the game's picture, not the minimised window's";
+    EXPECT_EQ(first.getPixel(9, 589), synthetic::kPanelColour);
 }
 
 // More strangers than a Home judges: it stops there, and the game below them is not reached.
