@@ -67,8 +67,8 @@ constexpr std::size_t kHeapGrowthLimit = 64 * 1024;
 constexpr int kMaxBurstTicks = 4;  // 104 pairs at most, 88 per tick
 constexpr int kTileKinds = 24;
 constexpr Point kFrame = synthetic::kClassicFrame;
-// A window a little larger than the board: its last sample ends at client x 597 and y 564.
-constexpr WindowShape kFullWindow{kFrame, kFrame.x + 600, kFrame.y + 570};
+// A window a little larger than the board panel, which ends at client x 604 and y 589.
+constexpr WindowShape kFullWindow{kFrame, kFrame.x + 608, kFrame.y + 592};
 // Columns 1..3 and rows 1..3: the third sample ends at client x 101 and y 284.
 constexpr std::int32_t kCornerColumns = 3;
 constexpr std::int32_t kCornerRows = 3;
@@ -160,9 +160,10 @@ protected:
         game.pixels = picture.pixels();
     }
 
-    // The picture with its panel in the background colour.
+    // The picture with its board on the background colour, the panel's ring as the game keeps it.
     static Picture onBackground(Picture picture, std::uint32_t background) {
         picture.recolour(synthetic::kPanelColour, background);
+        picture.paintPanelRing();
         return picture;
     }
 
