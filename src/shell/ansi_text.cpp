@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "shell/utf16.h"
+#include "platform/utf16.h"
 
 namespace morvish {
 

@@ -9,14 +9,10 @@
 #include <vector>
 
 #include "reader/tile_reader.h"
-#include "shell/home_record.h"
+#include "report/home_record.h"
 #include "shell/process_state.h"
 
 namespace morvish {
-
-// The windows one Home may capture and judge, at most: each is a capture, and
-// more windows than this carrying the game's title are not a player's desktop.
-inline constexpr std::size_t kWindowsJudgedPerHome = 8;
 
 // What a Home found. The target is the window whose board was read (the
 // TargetWindow); when none showed the board, the last window judged (whose

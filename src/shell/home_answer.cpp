@@ -1,10 +1,10 @@
 #include "shell/home_answer.h"
 
 #include "gamewin/title_finder.h"
+#include "platform/utf16.h"
 #include "shell/home_recorder.h"
 #include "shell/home_watch.h"
 #include "shell/tray_icon.h"
-#include "shell/utf16.h"
 #include "solver/board_judgements.h"
 
 namespace morvish {

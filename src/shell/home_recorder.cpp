@@ -6,8 +6,8 @@
 
 #include "gamewin/process_list.h"
 #include "gamewin/window_finder.h"
+#include "platform/utf16.h"
 #include "shell/ansi_text.h"
-#include "shell/utf16.h"
 #include "solver/board_judgements.h"
 
 namespace morvish {
@@ -108,28 +108,26 @@ RecordedWindow describeWindow(Platform& platform, WindowHandle window) {
     return described;
 }
 
+void startHomeRecord(ProcessState& state) {
+    std::swap(state.record, state.retiredRecord);
+    HomeRecord& record = state.record;
+    record = HomeRecord{};  // what was set aside last time, already freed
+    const std::uint32_t now = state.platform.getTickCount();
+    // The press is the hotkey message's time when the message loop delivered it.
+    record.pressTick = state.messageTime != 0 && now - state.messageTime < 60000 ? state.messageTime : now;
+    record.present = true;
+}
+
 void recordHomePress(ProcessState& state, BoardRead read, const BurstOutcome* firstTick,
                      std::vector<PassedOverWindow> passedOver) {
     Platform& platform = state.platform;
     HomeRecord& record = state.record;
-    const std::uint32_t now = platform.getTickCount();
-    // The press is the hotkey message's time when the message loop delivered it.
-    const std::uint32_t pressTick = state.messageTime != 0 && now - state.messageTime < 60000 ? state.messageTime : now;
+    state.retiredRecord = HomeRecord{};
     SystemTime localNow;
     platform.getLocalTime(localNow);
-
-    record.present = true;
-    record.pressTick = pressTick;
     record.pressTime = localTimeOf(localNow);
-    record.firstCapture.reset();
-    record.laterRead = false;
-    record.reads.clear();
     record.reads.reserve(kReadsReserved);
-    record.bursts.clear();
     record.bursts.reserve(static_cast<std::size_t>(kBurstsPerHome));
-    record.watchEnd = WatchEnd::NotWatched;
-    record.answer.clear();
-    record.answerMs = 0;
     record.logStart = firstTick ? 0 : state.solver.clickLog.size();
 
     const WindowHandle game = state.solver.targetWindow;
@@ -156,7 +154,13 @@ void recordHomePress(ProcessState& state, BoardRead read, const BurstOutcome* fi
         if (firstTick && firstTick->end != BurstEnd::Running) endBurst(state, record.bursts.back(), *firstTick, 0);
     }
     if (state.watch.watching) record.watchEnd = WatchEnd::Watching;
-    if (!state.main.homeAwaitsBurstEnd && !state.watch.watching) recordHomeAnswer(state, state.main.labelText);
+    if (state.main.homeAwaitsBurstEnd || state.watch.watching) return;
+    // The answer came before the game's window was known: its program is looked up now.
+    if (record.answer.empty()) {
+        recordHomeAnswer(state, state.main.labelText);
+    } else {
+        lookUpGameProgram(state);
+    }
 }
 
 void recordBurstTick(ProcessState& state, const BurstOutcome& outcome) {

@@ -1,7 +1,7 @@
-// Keeps the record of the last Home (shell/home_record.h) as the Home goes on.
-// Nothing here runs before a Home's first burst tick: the press, its window
-// and its first read are recorded right after that tick, from what the read
-// left in the process state.
+// Keeps the record of the last Home (report/home_record.h) as the Home goes on.
+// Before a Home's first burst tick only the record's start runs: the press's
+// window and its first read are recorded right after that tick, from what the
+// read left in the process state.
 #pragma once
 
 #include <vector>
@@ -10,17 +10,24 @@
 #include <string>
 
 #include "reader/tile_reader.h"
-#include "shell/home_record.h"
+#include "report/home_record.h"
 #include "shell/home_watch.h"
 #include "shell/process_state.h"
 #include "solver/burst.h"
 
 namespace morvish {
 
+// A new Home, before anything of it is written: from here on the record is
+// this Home's. It asks the system only for the clock; the previous Home's
+// record, already ended, is set aside and freed once the first tick has
+// clicked (recordHomePress).
+void startHomeRecord(ProcessState& state);
+
 // A new Home, right after its first tick (or at once when it did not arm a new
 // burst): replaces the record with this Home's press, window, first read and
 // first burst so far, the windows the search passed over (their titles read
 // now, after the clicks), and its answer when it already has one.
+// startHomeRecord has started the record.
 void recordHomePress(ProcessState& state, BoardRead read, const BurstOutcome* firstTick,
                      std::vector<PassedOverWindow> passedOver = {});
 

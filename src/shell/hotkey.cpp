@@ -75,6 +75,7 @@ void onHotkey(ProcessState& state, std::int32_t id, std::intptr_t /*extra*/) {
     const BoardRead read = search.read;
     if (id != state.hotkeyId) return;
     stopWatch(state);  // a new Home starts afresh
+    startHomeRecord(state);
     const bool burstStarts = state.solver.burstTimer.period == 0;
     armBurstTimer(platform, state.solver);
     if (read != BoardRead::Board) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/utf16.h"
 #include "shell/browser_box.h"
 #include "shell/diagnostic_save.h"
 #include "shell/home_answer.h"
@@ -12,7 +13,6 @@
 #include "shell/skin_binding.h"
 #include "shell/tray_icon.h"
 #include "shell/tray_menu.h"
-#include "shell/utf16.h"
 
 namespace morvish {
 

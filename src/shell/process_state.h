@@ -9,7 +9,7 @@
 
 #include "platform/platform.h"
 #include "reader/reader_state.h"
-#include "shell/home_record.h"
+#include "report/home_record.h"
 #include "solver/solver_state.h"
 
 namespace morvish {
@@ -97,6 +97,9 @@ struct ProcessState {
     MainWindow main;
     HomeWatch watch;
     HomeRecord record;  // the last Home, for a diagnostic report
+    // The Home's before it, between a new Home's start and its first tick's end:
+    // freeing its pictures is no work to do before the game has its clicks.
+    HomeRecord retiredRecord;
     // The time of the message being handled (MSG.time): a Home's press time costs no call.
     std::uint32_t messageTime = 0;
     SkinEngine skin;

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/utf16.h"
 #include "platform/win32_values.h"
 #include "shell/home_watch.h"
 #include "shell/skin_binding.h"
-#include "shell/utf16.h"
 #include "solver/burst.h"
 
 namespace morvish {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/utf16.h"
 #include "shell/icon_file.h"
 #include "shell/main_window.h"
-#include "shell/utf16.h"
 
 namespace morvish {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "platform/utf16.h"
 #include "platform/win32_values.h"
-#include "shell/utf16.h"
 
 namespace morvish {
 

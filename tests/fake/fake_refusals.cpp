@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "fake/fake_platform.h"
+#include "platform/utf16.h"
 #include "platform/win32_values.h"
-#include "shell/utf16.h"
 
 namespace morvish::fake {
 

@@ -6,9 +6,9 @@
 #include <new>
 
 #include "fake/fake_platform.h"
+#include "platform/utf16.h"
 #include "platform/win32_values.h"
 #include "shell/program_end.h"
-#include "shell/utf16.h"
 
 namespace morvish::fake {
 

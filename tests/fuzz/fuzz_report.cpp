@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "shell/diagnostic_report.h"
-#include "shell/report_parser.h"
+#include "report/diagnostic_report.h"
+#include "report/report_parser.h"
 
 namespace {
 

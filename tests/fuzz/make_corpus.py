@@ -178,7 +178,7 @@ def tile_reader_seeds():
     }
 
 
-# The diagnostic report (src/shell/diagnostic_report.h shows the layout).
+# The diagnostic report (src/report/diagnostic_report.h shows the layout).
 def report_board(number, ms, outcome, seed):
     lines = [f"board {number}", f"read: {ms} {outcome}"]
     for row in range(11):

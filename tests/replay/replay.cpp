@@ -5,11 +5,11 @@
 #include <iterator>
 
 #include "fake/fake_platform.h"
+#include "platform/utf16.h"
 #include "reader/bitmap.h"
 #include "reader/tile_reader.h"
+#include "report/report_parser.h"
 #include "shell/home_answer.h"
-#include "shell/report_parser.h"
-#include "shell/utf16.h"
 #include "solver/burst.h"
 #include "solver/solver_state.h"
 

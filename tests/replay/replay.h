@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/home_record.h"
+#include "report/home_record.h"
 
 namespace morvish::replay {
 

@@ -16,10 +16,11 @@
 #include "../shell/shell_test_support.h"
 #include "fake/fake_game.h"
 #include "replay.h"
+#include "platform/utf16.h"
+#include "report/report_folder.h"
 #include "shell/diagnostic_save.h"
 #include "shell/hotkey.h"
 #include "shell/main_window.h"
-#include "shell/utf16.h"
 #include "shell/window_events.h"
 #include "support/home_timers.h"
 #include "support/twin_boards.h"
@@ -53,7 +54,7 @@ public:
         if (selectedTile) game->playerClicks({4, 2});
         feedbackLabelProcedure(state, state.main.label, kHotkeyFeedbackMessage, 33001, 0);
         ASSERT_TRUE(synthetic::runHomeTimers(state, platform, &*game, 2000).ended);
-        saved = reportFiles(state, SystemFacts{});
+        saved = reportFiles(state.record, state.reader.screenImage.get(), SystemFacts{});
         writeSaved();
     }
 

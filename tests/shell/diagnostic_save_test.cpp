@@ -8,14 +8,16 @@
 #include <gtest/gtest.h>
 
 #include "fake/fake_game.h"
+#include "platform/utf16.h"
 #include "platform/win32_values.h"
 #include "reader/bitmap.h"
+#include "report/report_folder.h"
+#include "report/report_parser.h"
+#include "report/system_facts.h"
 #include "shell/diagnostic_save.h"
 #include "shell/hotkey.h"
 #include "shell/main_window.h"
-#include "shell/report_parser.h"
 #include "shell/startup.h"
-#include "shell/utf16.h"
 #include "shell/window_events.h"
 #include "shell_test_support.h"
 #include "support/home_timers.h"

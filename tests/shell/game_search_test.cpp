@@ -14,10 +14,10 @@
 
 #include "fake/fake_game.h"
 #include "gamewin/window_finder.h"
-#include "shell/home_record.h"
+#include "platform/utf16.h"
+#include "report/home_record.h"
 #include "shell/hotkey.h"
 #include "shell/main_window.h"
-#include "shell/utf16.h"
 #include "shell/window_events.h"
 #include "shell_test_support.h"
 #include "support/burst_clicks.h"
@@ -120,10 +120,16 @@ TEST_P(GameSearchScenes, OnlyTheGamesBoardIsPlayed) {
     WindowHandle stranger = 0;
     GetParam().build(*this, gameWindow, stranger);
     pressHome();
-    if (gameWindow != 0) EXPECT_EQ(clicksOn(gameWindow), GetParam().gameClicks) << "clicks on the game";
-    if (stranger != 0) EXPECT_EQ(postsTo(stranger), 0u) << "messages posted to the stranger";
+    if (gameWindow != 0) {
+        EXPECT_EQ(clicksOn(gameWindow), GetParam().gameClicks) << "clicks on the game";
+    }
+    if (stranger != 0) {
+        EXPECT_EQ(postsTo(stranger), 0u) << "messages posted to the stranger";
+    }
     EXPECT_EQ(platform.posted.size(), gameWindow == 0 ? 0u : postsTo(gameWindow)) << "messages posted elsewhere";
-    if (!GetParam().text.empty()) EXPECT_EQ(label(), GetParam().text);
+    if (!GetParam().text.empty()) {
+        EXPECT_EQ(label(), GetParam().text);
+    }
 }
 
 // The game alone in a frame of this size: its board is played, a pair a click each tile.

@@ -13,14 +13,14 @@
 
 #include "fake/fake_code_page.h"
 #include "fake/fake_game.h"
+#include "platform/utf16.h"
 #include "platform/win32_values.h"
 #include "reader/capture.h"
+#include "report/home_record.h"
 #include "shell/home_answer.h"
-#include "shell/home_record.h"
 #include "shell/home_watch.h"
 #include "shell/hotkey.h"
 #include "shell/main_window.h"
-#include "shell/utf16.h"
 #include "shell/window_events.h"
 #include "shell_test_support.h"
 #include "support/burst_clicks.h"
@@ -232,13 +232,36 @@ TEST_F(HomeRecordTest, ANewHomeReplacesTheRecord) {
     EXPECT_EQ(record.answer, kInstructionText);
 }
 
+// A new Home's answer goes into its own record: the Home before it, still
+// watching its game, gets only its end, and nothing is looked up for its game.
+TEST_F(HomeRecordTest, ANewHomeWritesNothingButItsEndIntoTheRecordBeforeIt) {
+    fake::FakeGame& theGame = addGame(pairsInRows(30));
+    theGame.setClickDelay(30);
+    theGame.playerClicks({4, 2});
+    platform.window(theGame.window()).processId = 4242;
+    pressHome();
+    ASSERT_TRUE(state.watch.watching);
+    ASSERT_TRUE(state.record.window.executable.empty()) << "the watching Home has not looked its game up yet";
+    platform.removeWindow(theGame.window());
+
+    platform.calls.clear();
+    pressHome();
+    EXPECT_EQ(platform.countCalls("CreateToolhelp32Snapshot"), 0u) << "the Home before it was given the answer";
+    const HomeRecord& record = state.record;
+    EXPECT_FALSE(record.gameFound);
+    EXPECT_EQ(record.answer, kNoGameText);
+    EXPECT_EQ(record.answerMs, 0u);
+    EXPECT_EQ(record.watchEnd, WatchEnd::NotWatched);
+}
+
 TEST_F(HomeRecordTest, NothingIsGatheredForTheRecordBeforeTheFirstTickHasClickedEveryPair) {
     addGame(pairsInRows(30));  // one tick clears it: the tick ends by killing the burst timer
     platform.calls.clear();
     pressHome();
     ASSERT_EQ(postedClicks().size(), 60u);
-    const std::vector<std::string> recordCalls = {"GetTickCount", "GetLocalTime", "GetClassNameA", "GetClientRect",
-                                                  "IsIconic", "CreateToolhelp32Snapshot"};
+    // The record's start reads the clock before the tick, a memory read on Windows; nothing else may come first.
+    const std::vector<std::string> recordCalls = {"GetLocalTime", "GetClassNameA", "GetClientRect", "IsIconic",
+                                                  "CreateToolhelp32Snapshot"};
     std::optional<std::size_t> burstEnd;
     std::optional<std::size_t> firstForRecord;
     for (std::size_t i = 0; i < platform.calls.size(); ++i) {

@@ -11,18 +11,18 @@
 #include <gtest/gtest.h>
 
 #include "fake/fake_game.h"
+#include "platform/utf16.h"
 #include "platform/win32_values.h"
 #include "shell/home_watch.h"
 #include "shell/hotkey.h"
 #include "shell/main_window.h"
 #include "shell/program_end.h"
-#include "shell/utf16.h"
 #include "shell/window_events.h"
 #include "shell_test_support.h"
+#include "solver/burst.h"
 #include "support/burst_clicks.h"
 #include "support/home_timers.h"
 #include "support/twin_boards.h"
-#include "solver/burst.h"
 
 namespace morvish {
 namespace {

@@ -77,7 +77,7 @@ BURST_KEYS = ("start-ms", "end-ms", "end", "tiles-left", "refusal", "pairs", "pa
 
 
 def read_report(path):
-    """The report as its layout (src/shell/diagnostic_report.h) has it: UTF-8 with a byte-order
+    """The report as its layout (src/report/diagnostic_report.h) has it: UTF-8 with a byte-order
     mark, CRLF line ends, people's text up to the first "report:" line, then keys, boards and
     bursts."""
     raw = path.read_bytes()

@@ -1,12 +1,12 @@
 // The report's layout, every key included, is shown in diagnostic_report.h. A
 // published key keeps its spelling and meaning; the parser skips keys it does
 // not know, so a new key needs no new version.
-#include "shell/diagnostic_report.h"
+#include "report/diagnostic_report.h"
 
 #include <cinttypes>
 #include <cstdio>
 
-#include "shell/utf16.h"
+#include "platform/utf16.h"
 
 namespace morvish {
 

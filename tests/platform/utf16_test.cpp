@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/utf16.h"
+#include "platform/utf16.h"
 
 namespace morvish {
 namespace {

@@ -1,6 +1,6 @@
 // The text of a diagnostic report: what the system said about itself and what
 // the last Home saw and did, for a player to send us and for the replay to read
-// back (shell/report_parser.h).
+// back (report/report_parser.h).
 //
 // The layout, after a short paragraph for the player (everything before the
 // first "report:" line is for people and is never parsed):
@@ -64,7 +64,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/home_record.h"
+#include "report/home_record.h"
 
 namespace morvish {
 

@@ -1,4 +1,4 @@
-#include "shell/utf16.h"
+#include "platform/utf16.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-// Reads a diagnostic report (shell/diagnostic_report.h) back, for the replay.
+// Reads a diagnostic report (report/diagnostic_report.h) back, for the replay.
 // The text comes from a player's computer and may have been edited, cut short
 // or made up: every number is range-checked, every count capped, and a bad text
 // gives a reason, never a crash.
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/diagnostic_report.h"
-#include "shell/home_record.h"
+#include "report/diagnostic_report.h"
+#include "report/home_record.h"
 
 namespace morvish {
 

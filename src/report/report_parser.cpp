@@ -1,4 +1,4 @@
-#include "shell/report_parser.h"
+#include "report/report_parser.h"
 
 #include <array>
 #include <bitset>
@@ -8,8 +8,7 @@
 #include <string_view>
 
 #include "gamewin/windows_above.h"
-#include "shell/game_search.h"
-#include "shell/utf16.h"
+#include "platform/utf16.h"
 
 namespace morvish {
 

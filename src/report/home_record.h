@@ -51,6 +51,10 @@ enum class PassedOver {
     NoPanel,    // in plain view, and its picture is not the game's board panel
 };
 
+// The windows one Home may capture and judge, at most: each is a capture, and
+// more windows than this carrying the game's title are not a player's desktop.
+inline constexpr std::size_t kWindowsJudgedPerHome = 8;
+
 // A window a Home judged and passed over. The title is UTF-8.
 struct PassedOverWindow {
     WindowHandle handle = 0;
