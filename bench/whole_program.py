@@ -41,7 +41,7 @@ sys.path.insert(0, str(ROOT / "tests" / "e2e"))
 os.environ.setdefault("MORVISH_E2E_PREDICT", str(ROOT / "build" / "native" / "tests" / "e2e" / "predict_clicks"))
 
 from morvish_e2e.home_runs import (differences, floor_program, home_runs, literal_steps_program,  # noqa: E402
-                                   marks_of, marks_program)
+                                   marks_of, marks_program, post_times)
 from morvish_e2e.session import Session  # noqa: E402
 
 FIRST_SEED = 1001
@@ -83,6 +83,48 @@ def print_marks(name, runs):
     return per_mark
 
 
+# A pair is two clicks of three posts each (move, button down, button up), in both programs.
+POSTS_PER_PAIR = 6
+
+
+def post_stretch(run):
+    """The run's posts as three sums, ms: first post to last, of it the gaps between the posts of
+    one pair (the posting itself), and the gaps from a pair's last post to the next pair's first
+    (the posting plus whatever the program does between pairs)."""
+    times = post_times(run)
+    within = between = 0.0
+    for index in range(1, len(times)):
+        gap = times[index] - times[index - 1]
+        if index % POSTS_PER_PAIR == 0:
+            between += gap
+        else:
+            within += gap
+    return {"post stretch": times[-1] - times[0] if times else 0.0, "within pairs": within,
+            "between pairs": between, "posts": len(times)}
+
+
+def print_post_stretch(program_runs, floor_runs):
+    """The post stretch of both programs, press by press, and its split; program minus floor seed
+    by seed. Returns the figures."""
+    program = [post_stretch(run) for run in program_runs]
+    floor = [post_stretch(run) for run in floor_runs]
+    posts = sorted({p["posts"] for p in program} | {f["posts"] for f in floor})
+    print(f"post stretch, first PostMessageA to last ({', '.join(map(str, posts))} posts a press; "
+          f"between pairs: a pair's last post to the next pair's first):")
+    figures = {}
+    for part in ("post stretch", "within pairs", "between pairs"):
+        ours = [p[part] for p in program]
+        theirs = [f[part] for f in floor]
+        paired = [a - b for a, b in zip(ours, theirs)]
+        q1, median, q3 = quartiles(paired)
+        print(summary(f"{part}: program", ours))
+        print(summary(f"{part}: floor", theirs))
+        print(f"  {part}: program - floor, seed by seed: median {median:+.1f} ms, quartiles {q1:+.1f} - {q3:+.1f} ms,"
+              f" {len(paired)} presses; {100 * median / statistics.median(theirs):+.1f} % of the floor's median")
+        figures[part] = {"program": ours, "floor": theirs}
+    return figures
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--presses", type=int, default=15)
@@ -122,6 +164,7 @@ def main():
     if options.marks:
         marks["program"] = print_marks("the program (Morvish-marks.exe)", runs["program"])
         marks["floor"] = print_marks("the floor", runs["floor"])
+        marks["posts"] = print_post_stretch(runs["program"], runs["floor"])
     figures = {}
     for measure, label in (("first_click_ms", "home-first-click"), ("last_click_ms", "home-last-click")):
         print(f"{label}:")

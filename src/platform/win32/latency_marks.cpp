@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 namespace morvish::latency {
 namespace {
@@ -16,7 +15,8 @@ struct Mark {
     std::uint64_t fileTime;  // 100 ns units since 1601, the clock the game's log and the harness use
 };
 
-constexpr std::size_t kCapacity = 256;
+// One message's marks: a burst tick of 88 pairs posts 528 messages.
+constexpr std::size_t kCapacity = 2048;
 Mark marks[kCapacity];
 std::size_t count = 0;
 bool enabled = MORVISH_LATENCY_MARKS == 1;
@@ -27,20 +27,13 @@ std::uint64_t now() {
     return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
 
-bool named(std::size_t index, const char* what) { return std::strcmp(marks[index].what, what) == 0; }
-
 }  // namespace
 
 void enable() { enabled = true; }
 
 void mark(const char* what) {
     if (!enabled) return;
-    const std::uint64_t time = now();
-    if (count >= 2 && named(count - 1, what) && named(count - 2, what)) {
-        marks[count - 1].fileTime = time;
-        return;
-    }
-    if (count < kCapacity) marks[count++] = {what, time};
+    if (count < kCapacity) marks[count++] = {what, now()};
 }
 
 void flush() {

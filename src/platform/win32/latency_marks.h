@@ -6,8 +6,9 @@
 
 #if defined(MORVISH_LATENCY_MARKS) && MORVISH_LATENCY_MARKS
 namespace morvish::latency {
-// Notes the time with `what` (a string literal). A run of one name keeps its
-// first and its last time, so that 528 posts are two marks.
+// Notes the time with `what` (a string literal). Every post is its own mark,
+// so that the benchmark can split a burst's stretch of posts into the posts
+// themselves and the work between them.
 void mark(const char* what);
 // Writes the marks to stderr, one "mark <Unix ms> <what>" line each, and
 // forgets them; called after a message has been handled, never inside. A lone

@@ -126,6 +126,19 @@ def attach_marks(runs, marks):
         run.marks = [(ms - run.sent_ms, what) for ms, what in marks if run.sent_ms <= ms < end]
 
 
+def post_times(run):
+    """When each PostMessageA of a run returned, ms after its key, up to the next Home's WM_HOTKEY."""
+    times = []
+    hotkeys = 0
+    for ms, what in run.marks or []:
+        hotkeys += what == "WM_HOTKEY"
+        if hotkeys > 1:
+            break
+        if what == "PostMessageA":
+            times.append(ms)
+    return times
+
+
 def marks_of(run):
     """The first time of each of a run's marks after its key, up to the next Home's WM_HOTKEY (the
     harness's no-game press), with the first and the last PostMessageA."""
