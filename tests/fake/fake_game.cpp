@@ -38,12 +38,11 @@ void FakeGame::advance(std::int64_t ms) {
         int taken = 0;
         std::vector<PendingClick> waiting;
         for (const PendingClick& click : pending_) {
-            const bool withinLimit = !takesPerAdvance_ || taken < *takesPerAdvance_;
-            if (!due(click) || (!withinLimit && keepsUntakenClicks_)) {
+            if (!due(click) || (takesPerAdvance_ && taken == *takesPerAdvance_)) {
                 waiting.push_back(click);
                 continue;
             }
-            if (withinLimit) take(click.x, click.y);
+            take(click.x, click.y);
             ++taken;
         }
         pending_ = std::move(waiting);

@@ -37,14 +37,9 @@ public:
     void setClickDelay(std::int64_t ms) { clickDelayMs_ = ms; }
     // A game that never takes a click (hanging, or its input dropped).
     void ignoreClicks() { ignoresClicks_ = true; }
-    // A game that takes at most `clicks` of the clicks due at each advance() and loses the rest.
-    void takeAtMostPerAdvance(int clicks) { takesPerAdvance_ = clicks; }
     // A slow game: it takes at most `clicks` of the clicks due at each advance()
     // and keeps the rest queued, so its picture follows a burst by degrees.
-    void takeSlowly(int clicks) {
-        takesPerAdvance_ = clicks;
-        keepsUntakenClicks_ = true;
-    }
+    void takeSlowly(int clicks) { takesPerAdvance_ = clicks; }
     // Removals start their lightning, puffs and combo runs, as the game does; off: a removed
     // pair is panel as soon as the picture shows it.
     void showEffects(bool on) { showsEffects_ = on; }
@@ -93,7 +88,6 @@ private:
     std::int64_t clickDelayMs_ = 0;
     bool ignoresClicks_ = false;
     std::optional<int> takesPerAdvance_;
-    bool keepsUntakenClicks_ = false;
     bool showsEffects_ = true;
     std::size_t postsSeen_ = 0;
     std::vector<PendingClick> pending_;

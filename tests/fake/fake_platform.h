@@ -346,7 +346,8 @@ public:
     // Runs inside messageBoxW while the box is up, as messages the box's own loop dispatches.
     std::function<void()> whileMessageBoxShown;
     // Modules of the system with their exports (the name as given, UTF-8): GetModuleHandleW
-    // finds them, LoadLibraryA loads them; the program's own module is always there.
+    // finds them by name, LoadLibraryA loads them only by their full path in systemDirectory;
+    // the program's own module is always there.
     std::map<std::string, std::vector<std::string>> systemModules;
 
     // --- what happened
@@ -423,7 +424,8 @@ public:
 
     // --- what happened
     std::vector<ShellExecution> shellExecutions;
-    // GetSystemDirectoryA; LoadLibraryA of a file in it loads the system module of that name.
+    // GetSystemDirectoryA; LoadLibraryA of a file in it loads the system module of that name,
+    // and nothing else does.
     std::string systemDirectory = "C:\\WINDOWS\\system32";
     std::size_t openFileHandles() const;
 

@@ -24,6 +24,9 @@ std::string utf8Of(const char16_t* text) {
 
 std::string textOf(const char* s) { return s ? std::string(s) : std::string("<null>"); }
 
+// An ANSI path as the fake's path keys take it: the tests' paths are ASCII.
+std::u16string widened(const std::string& path) { return std::u16string(path.begin(), path.end()); }
+
 std::intptr_t asArg(std::uintptr_t value) { return static_cast<std::intptr_t>(value); }
 
 }  // namespace
@@ -357,17 +360,21 @@ void FakePlatform::oleUninitialize() {
 Handle FakePlatform::loadLibraryA(const char* fileName) {
     shellCall("LoadLibraryA", {}, textOf(fileName));
     if (fileName == nullptr) return 0;
-    // A module of the system has one handle, whoever asks for it and however, by name or from the system folder.
-    std::string name = fileName;
-    const std::string inSystemFolder = systemDirectory + "\\";
-    if (name.compare(0, inSystemFolder.size(), inSystemFolder) == 0) name.erase(0, inSystemFolder.size());
-    if (const Handle system = systemModuleHandle(name)) {
-        loadedLibraries[system] = fileName;
-        return system;
+    // A module of the system has one handle, and comes only by its full path in
+    // the system folder (compared as Windows compares paths): a bare name is
+    // looked for beside the program first, where a planted copy would be found,
+    // so the fake gives it only what loadableLibraries holds under that name.
+    const std::string path = fileName;
+    const std::size_t nameAt = path.find_last_of("\\/") + 1;
+    if (parentKey(widened(path)) == pathKey(widened(systemDirectory))) {
+        if (const Handle system = systemModuleHandle(path.substr(nameAt))) {
+            loadedLibraries[system] = path;
+            return system;
+        }
     }
-    if (loadableLibraries.count(fileName) == 0) return 0;
+    if (loadableLibraries.count(path) == 0) return 0;
     const Handle handle = nextHandle_++;
-    loadedLibraries[handle] = fileName;
+    loadedLibraries[handle] = path;
     return handle;
 }
 

@@ -4,9 +4,17 @@
 Seeds are small, valid and nearly valid inputs that lead the fuzzer into every
 branch quickly. Regression inputs found by fuzzing are added to the same
 folders by hand (named regression-*) and are left alone by this script.
+
+    make_corpus.py [REPORT-FOLDER...]
+
+Report folders the replay tests saved (run them with MORVISH_REPLAY_KEEP=DIR)
+also give the replay target seeds: the report with its picture cut to a small
+window's, and for the first folder that picture alone and the report with the
+part of its picture that holds the board, each at 8 bits a pixel.
 """
 import pathlib
 import struct
+import sys
 
 CORPUS = pathlib.Path(__file__).resolve().parent / "corpus"
 
@@ -236,6 +244,91 @@ def report_seeds():
     }
 
 
+# The replay (see fuzz_replay.cpp): a report's text, the marker line, its first
+# picture; without the marker, a bare picture.
+PICTURE_MARKER = b"\n--picture--\n"
+
+
+def replay_seed(report, picture):
+    return report + PICTURE_MARKER + picture
+
+
+def bmp_pixels_24(bmp):
+    """Width, height and the rows from the top, as (blue, green, red) triples, of a 24-bit BMP."""
+    offset, = struct.unpack_from("<I", bmp, 10)
+    width, height, _, depth = struct.unpack_from("<iiHH", bmp, 18)
+    assert depth == 24 and height > 0, "the saver writes 24-bit pictures, rows from the bottom"
+    rows = []
+    for y in range(height):
+        at = offset + (height - 1 - y) * stride(width, 24)
+        rows.append([bmp[at + 3 * x:at + 3 * x + 3] for x in range(width)])
+    return width, height, rows
+
+
+def bmp_from_rows(rows, colours):
+    """The rows at the fewest bits a pixel (1, 4 or 8) whose table holds every colour: the same pixels, smaller."""
+    depth = next(d for d in (1, 4, 8) if len(colours) <= 1 << d)
+    index = {colour: i for i, colour in enumerate(colours)}
+    table = b"".join(colour + b"\0" for colour in colours)
+    width, height = len(rows[0]), len(rows)
+    data = bytearray()
+    for row in reversed(rows):
+        bits = 0
+        packed = bytearray()
+        for x, colour in enumerate(row):
+            bits = bits << depth | index[colour]
+            if (x + 1) * depth % 8 == 0:
+                packed.append(bits)
+                bits = 0
+        if width * depth % 8:
+            packed.append(bits << (8 - width * depth % 8))
+        data += packed + bytes(stride(width, depth) - len(packed))
+    return bmp_info(width, height, depth, colours_used=len(colours), table=table, rows=bytes(data))
+
+
+def cut_picture(bmp, width, height):
+    """The top-left width x height of a saved 24-bit picture, at fewer bits a pixel where its colours allow."""
+    _, _, rows = bmp_pixels_24(bmp)
+    rows = [row[:width] for row in rows[:height]]
+    colours = sorted({colour for row in rows for colour in row})
+    return bmp_from_rows(rows, colours) if len(colours) <= 256 else bmp
+
+
+# The part of the practice game's 800 x 600 picture that holds the whole board
+# panel: the replay still finds the board and agrees with the report.
+BOARD_PART = (610, 590)
+
+
+def saved_report_seeds(folder, first):
+    """Seeds from a report folder the replay tests saved (MORVISH_REPLAY_KEEP=DIR, see replay_test.cpp)."""
+    folder = pathlib.Path(folder)
+    report = (folder / "报告.txt").read_bytes()
+    picture = (folder / "第一次读到的画面.bmp").read_bytes()
+    name = "saved-" + folder.name
+    small = cut_picture(picture, 160, 120)
+    seeds = {name + "-small-window": replay_seed(report, small)}
+    if first:
+        seeds[name + "-small-window-bare"] = small
+        seeds[name + "-board"] = replay_seed(report, cut_picture(picture, *BOARD_PART))
+    return seeds
+
+
+def replay_seeds():
+    report = report_text(report_lines())
+    over_the_limit = bmp_info(16384, 8193, 24, rows=b"")
+    return {
+        "report-and-small-picture": replay_seed(report, bmp_info(8, 6, 24)),
+        "report-and-1bpp-picture": replay_seed(report_text(report_lines(boards=1, bursts=0)), bmp_info(70, 40, 1)),
+        "report-and-picture-past-the-limit": replay_seed(report, over_the_limit),
+        "report-and-not-a-bmp": replay_seed(report, b"GIF89a not a bitmap"),
+        "report-cut-in-board": replay_seed(report_text(report_lines()[:50]), bmp_info(5, 3, 24)),
+        "bare-picture": bmp_info(12, 9, 4),
+        "bare-picture-past-the-limit": over_the_limit,
+        "bare-core-header-past-the-limit": bmp_core(4, 3, 8)[:18] + struct.pack("<HH", 65535, 65535)
+        + bmp_core(4, 3, 8)[22:],
+    }
+
+
 def write(target, seeds):
     folder = CORPUS / target
     folder.mkdir(parents=True, exist_ok=True)
@@ -248,3 +341,10 @@ if __name__ == "__main__":
     write("find_text", find_text_seeds())
     write("tile_reader", tile_reader_seeds())
     write("report", report_seeds())
+    write("replay", replay_seeds())
+    # Report folders the replay tests saved, given on the command line; without
+    # them the seeds made from such folders before are left as they are.
+    # The first also gives its small picture alone and the board's part of its
+    # picture: one seed of that size (360 KB) is enough.
+    for number, saved in enumerate(sys.argv[1:]):
+        write("replay", saved_report_seeds(saved, first=number == 0))

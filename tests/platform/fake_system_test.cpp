@@ -44,7 +44,8 @@ TEST_F(FakeSystem, EntriesAnswerOnlyUnderTheirOwnName) {
 TEST_F(FakeSystem, ALibraryOfTheSystemLoadsAndFreesLikeAnyOther) {
     platform.systemModules["dwmapi.dll"] = {"DwmIsCompositionEnabled"};
     platform.compositionEnabled = false;
-    const Handle dwmapi = platform.loadLibraryA("dwmapi.dll");
+    EXPECT_EQ(platform.loadLibraryA("dwmapi.dll"), 0) << "a bare name could be a planted copy: only the system folder's";
+    const Handle dwmapi = platform.loadLibraryA("C:\\WINDOWS\\system32\\dwmapi.dll");
     ASSERT_NE(dwmapi, 0);
     bool enabled = true;
     EXPECT_EQ(platform.dwmIsCompositionEnabled(platform.getProcAddress(dwmapi, "DwmIsCompositionEnabled"), enabled), 0);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "fake/fake_platform.h"
+#include "picture_size.h"
 #include "platform/utf16.h"
 #include "reader/bitmap.h"
 #include "reader/tile_reader.h"
@@ -20,8 +20,25 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kTickLimit = 1000;
-constexpr std::uintmax_t kLargestInput = 256u << 20;  // far above any capture of a window
 constexpr int kDifferencesShown = 20;
+
+// What one read and the burst that follows it give.
+struct ReplayRun {
+    bool board = false;  // the read found a board
+    RecordedCells cells{};
+    std::vector<ClickedPair> pairs;
+    std::u16string answer;  // what the label would say after this burst alone
+    std::int32_t tilesLeft = 0;
+};
+
+// Where the game's window was: its outer rectangle and its client origin, on the screen.
+struct WindowPlace {
+    Rect windowRect;
+    Point clientOrigin;
+    // What of the picture the program took for other windows or beyond the
+    // screen when it judged the board panel; judged the same way here.
+    CaptureView view;
+};
 
 bool endsWith(const std::string& text, const std::string& ending) {
     if (text.size() < ending.size()) return false;
@@ -32,33 +49,69 @@ bool endsWith(const std::string& text, const std::string& ending) {
 
 std::string u8name(const fs::path& path) { return path.filename().u8string(); }
 
-std::optional<std::vector<std::uint8_t>> readFile(const fs::path& path, std::string& reason) {
+// The first `count` bytes of the file, or all of it when it is shorter.
+std::optional<std::vector<std::uint8_t>> readHead(const fs::path& path, std::size_t count, std::string& reason) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes(count);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+    if (!in && !in.eof()) {
+        reason = "cannot read " + u8name(path);
+        return std::nullopt;
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+// The whole file when it is no larger than `largest`: one buffer of the size
+// the file system gives, never grown while reading.
+std::optional<std::vector<std::uint8_t>> readWhole(const fs::path& path, std::uintmax_t largest, const char* kind,
+                                                   std::string& reason) {
     std::error_code error;
     const std::uintmax_t size = fs::file_size(path, error);
     if (error) {
         reason = "cannot read " + u8name(path) + ": " + error.message();
         return std::nullopt;
     }
-    if (size > kLargestInput) {
-        reason = u8name(path) + " is too large to be a report or a capture";
+    if (size > largest) {
+        reason = u8name(path) + " is too large to be " + kind;
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        reason = "cannot read " + u8name(path);
+    std::optional<std::vector<std::uint8_t>> bytes = readHead(path, static_cast<std::size_t>(size), reason);
+    if (bytes && bytes->size() != size) {
+        reason = "cannot read " + u8name(path) + ": it changed while being read";
         return std::nullopt;
     }
     return bytes;
 }
 
-// The picture's pixels as the fake window shows them: colour values, rows from the top.
-std::vector<std::uint32_t> pixelsOf(const Bitmap& picture) {
+// Why a picture whose header claims more than any window's capture cannot be used; empty when it can be tried.
+std::string oversizeReason(const std::uint8_t* bytes, std::size_t size, const std::string& name) {
+    const std::optional<PictureSize> claimed = claimedPictureSize(bytes, size);
+    if (!claimed || fitsAWindow(*claimed)) return {};
+    return name + " claims " + std::to_string(claimed->width) + " x " + std::to_string(claimed->height) +
+           " pixels, more than a capture of any window (" + std::to_string(kLargestWindowSide) + " a side, " +
+           std::to_string(kLargestPicturePixels) + " in all)";
+}
+
+// A picture file, refused from its header before the rest is read.
+std::optional<std::vector<std::uint8_t>> readPicture(const fs::path& path, std::string& reason) {
+    const auto head = readHead(path, kPictureHeaderBytes, reason);
+    if (!head) return std::nullopt;
+    reason = oversizeReason(head->data(), head->size(), u8name(path));
+    if (!reason.empty()) return std::nullopt;
+    return readWhole(path, kLargestPictureFile, "a capture", reason);
+}
+
+// The picture's pixels as the fake window shows them: colour values, rows from
+// the top. The picture's own storage goes as soon as they are made: the
+// capture of the window needs as much again.
+std::vector<std::uint32_t> pixelsOf(Bitmap& picture) {
     std::vector<std::uint32_t> pixels;
     pixels.reserve(static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height()));
     for (std::int32_t y = 0; y < picture.height(); ++y) {
         for (std::int32_t x = 0; x < picture.width(); ++x) pixels.push_back(picture.getPixel(x, y));
     }
+    picture.releaseStorage();
     return pixels;
 }
 
@@ -132,61 +185,67 @@ std::vector<std::string> differences(const ReplayRun& run, const HomeRecord& rec
     return found;
 }
 
+// Reads the picture (loaded, and no larger than a window's capture) as the
+// capture of a window at `place` with the reader carrying `emptyTemplate`,
+// then runs the burst to its end.
+ReplayRun replayPicture(Bitmap picture, const WindowPlace& place, const TileImage& emptyTemplate) {
+    fake::FakePlatform platform;
+    fake::FakeWindow game;
+    game.title = "连连看角色";
+    // The picture is what was captured: its size wins over a rectangle that disagrees.
+    game.rect = {place.windowRect.left, place.windowRect.top, place.windowRect.left + picture.width(),
+                 place.windowRect.top + picture.height()};
+    game.clientOrigin = place.clientOrigin;
+    game.pixels = pixelsOf(picture);
+    const WindowHandle window = platform.addWindow(std::move(game));
+
+    ReaderState reader;
+    reader.emptyTemplate = emptyTemplate;
+    SolverState solver;
+    createBoard(solver);
+    solver.targetWindow = window;
+    fake::FakeWindow timerWindow;
+    timerWindow.visible = false;
+    solver.burstTimer.window = platform.addWindow(timerWindow);
+
+    ReplayRun run;
+    const bool viewKnown = place.view.screen || !place.view.covers.empty();
+    const CaptureView view = place.view;
+    const CaptureViewLookup recordedView = [&view](WindowHandle, const Rect&) { return view; };
+    const BoardRead read = readBoard(platform, reader, solver, window, viewKnown ? recordedView : CaptureViewLookup{});
+    run.board = read == BoardRead::Board;
+    for (std::int32_t index = 1; index <= kCellCount; ++index) {
+        run.cells[static_cast<std::size_t>(index - 1)] = static_cast<std::int16_t>(solver.board->cell(index).typeId);
+    }
+    if (!run.board) {
+        run.answer = read == BoardRead::NotTheBoard ? kNoBoardInWindowText : kNoBoardText;
+        return run;
+    }
+    armBurstTimer(platform, solver);
+    BurstOutcome outcome;
+    for (int tick = 0; tick < kTickLimit && outcome.end == BurstEnd::Running; ++tick) {
+        outcome = runBurstTick(platform, solver);
+    }
+    run.pairs.assign(solver.clickLog.begin(), solver.clickLog.end());
+    run.tilesLeft = tilesLeft(*solver.board);
+    run.answer = run.tilesLeft == 0 ? std::u16string(kInstructionText) : stuckText(run.tilesLeft);
+    return run;
+}
+
+int unusable(const std::string& reason, std::ostream& out) {
+    out << "morvish-replay: " << reason << '\n';
+    return kUnusable;
+}
+
 int replayFolder(const fs::path& folder, std::ostream& out) {
     std::string reason;
     const std::optional<ReportFolder> files = findReportFiles(folder, reason);
-    if (!files) {
-        out << "morvish-replay: " << reason << '\n';
-        return kUnusable;
-    }
-    const auto text = readFile(files->report, reason);
-    const auto picture = text ? readFile(files->firstPicture, reason) : std::nullopt;
-    if (!picture) {
-        out << "morvish-replay: " << reason << '\n';
-        return kUnusable;
-    }
-    const ReportParse parsed = parseReport(*text);
-    if (!parsed.ok) {
-        out << "morvish-replay: " << u8name(files->report) << ": " << parsed.error << '\n';
-        return kUnusable;
-    }
-    const HomeRecord& record = parsed.report.record;
-    if (Bitmap check; !check.loadBmp(*picture)) {
-        out << "morvish-replay: " << u8name(files->firstPicture) << " is not a BMP picture Morvish can read\n";
-        return kUnusable;
-    }
-    const ReplayRun run =
-        replayPicture(*picture, {record.window.windowRect, record.window.clientOrigin, record.firstView},
-                      record.emptyTemplate);
-    printRun(run, out);
-    const std::vector<std::string> found = differences(run, record);
-    if (found.empty()) {
-        out << "agrees with the report\n";
-        return kAgrees;
-    }
-    out << "differs from the report in " << found.size() << " places:\n";
-    for (std::size_t i = 0; i < found.size() && i < static_cast<std::size_t>(kDifferencesShown); ++i) {
-        out << "  " << found[i] << '\n';
-    }
-    return kDiffers;
-}
-
-int replayBarePicture(const fs::path& file, std::ostream& out) {
-    std::string reason;
-    const auto picture = readFile(file, reason);
-    if (!picture) {
-        out << "morvish-replay: " << reason << '\n';
-        return kUnusable;
-    }
-    Bitmap bitmap;
-    if (!bitmap.loadBmp(*picture)) {
-        out << "morvish-replay: " << u8name(file) << " is not a BMP picture Morvish can read\n";
-        return kUnusable;
-    }
-    // A screenshot of the game alone: frameless, its client area at its corner.
-    const WindowPlace place{{0, 0, bitmap.width(), bitmap.height()}, {0, 0}};
-    printRun(replayPicture(*picture, place, {}), out);
-    return kAgrees;
+    if (!files) return unusable(reason, out);
+    auto text = readWhole(files->report, kLargestReportBytes, "a report", reason);
+    auto picture = text ? readPicture(files->firstPicture, reason) : std::nullopt;
+    if (!picture) return unusable(reason, out);
+    return replayReport({std::move(*text), std::move(*picture), u8name(files->report), u8name(files->firstPicture)},
+                        out);
 }
 
 }  // namespace
@@ -241,59 +300,57 @@ std::optional<ReportFolder> findReportFiles(const fs::path& folder, std::string&
     return found;
 }
 
-ReplayRun replayPicture(const std::vector<std::uint8_t>& bmpBytes, const WindowPlace& place,
-                        const TileImage& emptyTemplate) {
-    fake::FakePlatform platform;
+int replayReport(ReportBytes report, std::ostream& out) {
+    if (report.text.size() > kLargestReportBytes) return unusable(report.textName + " is too large to be a report", out);
+    const std::vector<std::uint8_t>& bytes = report.firstPicture;
+    if (std::string oversize = oversizeReason(bytes.data(), bytes.size(), report.pictureName); !oversize.empty()) {
+        return unusable(oversize, out);
+    }
+    const ReportParse parsed = parseReport(report.text);
+    if (!parsed.ok) return unusable(report.textName + ": " + parsed.error, out);
+    const HomeRecord& record = parsed.report.record;
     Bitmap picture;
-    picture.loadBmp(bmpBytes);
-    fake::FakeWindow game;
-    game.title = "连连看角色";
-    // The picture is what was captured: its size wins over a rectangle that disagrees.
-    game.rect = {place.windowRect.left, place.windowRect.top, place.windowRect.left + picture.width(),
-                 place.windowRect.top + picture.height()};
-    game.clientOrigin = place.clientOrigin;
-    game.pixels = pixelsOf(picture);
-    const WindowHandle window = platform.addWindow(game);
+    if (!picture.loadBmp(std::move(report.firstPicture))) {
+        return unusable(report.pictureName + " is not a BMP picture Morvish can read", out);
+    }
+    const ReplayRun run =
+        replayPicture(std::move(picture), {record.window.windowRect, record.window.clientOrigin, record.firstView},
+                      record.emptyTemplate);
+    printRun(run, out);
+    const std::vector<std::string> found = differences(run, record);
+    if (found.empty()) {
+        out << "agrees with the report\n";
+        return kAgrees;
+    }
+    out << "differs from the report in " << found.size() << " places:\n";
+    for (std::size_t i = 0; i < found.size() && i < static_cast<std::size_t>(kDifferencesShown); ++i) {
+        out << "  " << found[i] << '\n';
+    }
+    return kDiffers;
+}
 
-    ReaderState reader;
-    reader.emptyTemplate = emptyTemplate;
-    SolverState solver;
-    createBoard(solver);
-    solver.targetWindow = window;
-    fake::FakeWindow timerWindow;
-    timerWindow.visible = false;
-    solver.burstTimer.window = platform.addWindow(timerWindow);
-
-    ReplayRun run;
-    const bool viewKnown = place.view.screen || !place.view.covers.empty();
-    const CaptureView view = place.view;
-    const CaptureViewLookup recordedView = [&view](WindowHandle, const Rect&) { return view; };
-    const BoardRead read = readBoard(platform, reader, solver, window, viewKnown ? recordedView : CaptureViewLookup{});
-    run.board = read == BoardRead::Board;
-    for (std::int32_t index = 1; index <= kCellCount; ++index) {
-        run.cells[static_cast<std::size_t>(index - 1)] = static_cast<std::int16_t>(solver.board->cell(index).typeId);
+int replayBarePicture(std::vector<std::uint8_t> bytes, const std::string& name, std::ostream& out) {
+    if (std::string oversize = oversizeReason(bytes.data(), bytes.size(), name); !oversize.empty()) {
+        return unusable(oversize, out);
     }
-    if (!run.board) {
-        run.answer = read == BoardRead::NotTheBoard ? kNoBoardInWindowText : kNoBoardText;
-        return run;
-    }
-    armBurstTimer(platform, solver);
-    BurstOutcome outcome;
-    for (int tick = 0; tick < kTickLimit && outcome.end == BurstEnd::Running; ++tick) {
-        outcome = runBurstTick(platform, solver);
-    }
-    run.pairs.assign(solver.clickLog.begin(), solver.clickLog.end());
-    run.tilesLeft = tilesLeft(*solver.board);
-    run.answer = run.tilesLeft == 0 ? std::u16string(kInstructionText) : stuckText(run.tilesLeft);
-    return run;
+    Bitmap picture;
+    if (!picture.loadBmp(std::move(bytes))) return unusable(name + " is not a BMP picture Morvish can read", out);
+    // A screenshot of the game alone: frameless, its client area at its corner.
+    const WindowPlace place{{0, 0, picture.width(), picture.height()}, {0, 0}, {}};
+    printRun(replayPicture(std::move(picture), place, {}), out);
+    return kAgrees;
 }
 
 int runReplay(const fs::path& input, std::ostream& out) {
     std::error_code error;
     if (fs::is_directory(input, error)) return replayFolder(input, out);
-    if (fs::is_regular_file(input, error) && endsWith(u8name(input), ".bmp")) return replayBarePicture(input, out);
-    out << "morvish-replay: " << u8name(input) << " is neither a report folder nor a .bmp picture\n";
-    return kUnusable;
+    if (fs::is_regular_file(input, error) && endsWith(u8name(input), ".bmp")) {
+        std::string reason;
+        auto picture = readPicture(input, reason);
+        if (!picture) return unusable(reason, out);
+        return replayBarePicture(std::move(*picture), u8name(input), out);
+    }
+    return unusable(u8name(input) + " is neither a report folder nor a .bmp picture", out);
 }
 
 }  // namespace morvish::replay

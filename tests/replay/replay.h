@@ -10,14 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "report/home_record.h"
-
 namespace morvish::replay {
 
 // Exit codes of the tool.
 inline constexpr int kAgrees = 0;
 inline constexpr int kDiffers = 1;
 inline constexpr int kUnusable = 2;
+
+// The longest report text the replay reads: the parser's caps (10000 reads of
+// 11 rows of 19 numbers, 64 bursts of 104 pairs, a 64 KB template) come to
+// under 10 MB.
+inline constexpr std::uint64_t kLargestReportBytes = 16u << 20;
 
 // The files of a report folder, found by name or, where a zip tool mangled
 // the Chinese names, by their endings.
@@ -30,32 +33,28 @@ struct ReportFolder {
 // The folder's files, or the one-line reason it cannot be used.
 std::optional<ReportFolder> findReportFiles(const std::filesystem::path& folder, std::string& reason);
 
-// What one read and the burst that follows it give.
-struct ReplayRun {
-    bool board = false;  // the read found a board
-    RecordedCells cells{};
-    std::vector<ClickedPair> pairs;
-    std::u16string answer;  // what the label would say after this burst alone
-    std::int32_t tilesLeft = 0;
+// A report's text and its first picture in memory, with the names a reason
+// gives them: what runReplay reads from a report folder.
+struct ReportBytes {
+    std::vector<std::uint8_t> text;
+    std::vector<std::uint8_t> firstPicture;
+    std::string textName = "报告.txt";
+    std::string pictureName = "第一次读到的画面.bmp";
 };
 
-// Where the game's window was: its outer rectangle and its client origin, on the screen.
-struct WindowPlace {
-    Rect windowRect;
-    Point clientOrigin;
-    // What of the picture the program took for other windows or beyond the
-    // screen when it judged the board panel; judged the same way here.
-    CaptureView view;
-};
+// What runReplay does once a folder's files are read, on the bytes alone:
+// prints the same and gives the same exit code.
+int replayReport(ReportBytes report, std::ostream& out);
 
-// Reads the picture as the capture of a window at `place` with the reader
-// carrying `emptyTemplate`, then runs the burst to its end.
-ReplayRun replayPicture(const std::vector<std::uint8_t>& bmpBytes, const WindowPlace& place,
-                        const TileImage& emptyTemplate);
+// The same for a bare picture (frameless, with a fresh reader).
+int replayBarePicture(std::vector<std::uint8_t> picture, const std::string& name, std::ostream& out);
 
 // The tool: a folder (a report) or a .bmp file (a bare picture, frameless,
 // with a fresh reader). Prints what it reads and, for a report, where that
-// differs from what the report recorded. Gives the exit code.
+// differs from what the report recorded. Gives the exit code. A picture
+// larger than a capture of any window (picture_size.h) is refused from its
+// header, a file larger than a report or such a picture from its size, before
+// either is read.
 int runReplay(const std::filesystem::path& input, std::ostream& out);
 
 }  // namespace morvish::replay

@@ -11,6 +11,7 @@
 
 #include "report/diagnostic_report.h"
 #include "report/report_parser.h"
+#include "support/in_order.h"
 
 namespace morvish {
 namespace {
@@ -224,7 +225,7 @@ TEST(DiagnosticReport, IsMarkedUtf8WithCrlfLinesAndOneLinePerValue) {
     ASSERT_GE(text.size(), 2u);
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 
-    EXPECT_LT(text.find("游戏窗口"), text.find("\r\nreport: 1\r\n")) << "the player's paragraph comes first";
+    EXPECT_TRUE(synthetic::comesBefore(text, "游戏窗口", "\r\nreport: 1\r\n")) << "the player's paragraph comes first";
     for (const char* line : {"\r\ntitle: 连连看角色 - 练习\\n第二行 C:\\\\games\\\\\r\n",
                              "\r\nclass-name: Afx:400000:0\\r\r\n", "\r\nwindow-handle: 0x1a2b\r\n",
                              "\r\nwindows: 5.1.2600\r\n", "\r\ncomposition: unavailable\r\n",

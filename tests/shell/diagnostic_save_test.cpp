@@ -186,21 +186,28 @@ TEST_F(DiagnosticSaveTest, CtrlSInTheMainWindowSaves) {
     EXPECT_NE(file(kBeside, kReportFileName), nullptr);
 }
 
+// A bare "dwmapi.dll" would find a copy planted beside the program before the
+// system's; the fake gives the system's module only for its full path.
 TEST_F(DiagnosticSaveTest, CompositionIsAskedOfTheSystemFoldersLibraryWhereThereIsOne) {
     platform.systemModules["dwmapi.dll"] = {"DwmIsCompositionEnabled"};
-    platform.compositionEnabled = true;
-    platform.calls.clear();
-    EXPECT_EQ(gatherSystemFacts(platform).composition, 1);
-    platform.compositionEnabled = false;
-    EXPECT_EQ(gatherSystemFacts(platform).composition, 0);
-    for (const auto& call : platform.calls) {
-        if (call.name == "LoadLibraryA") {
-            EXPECT_EQ(call.text, "C:\\WINDOWS\\system32\\dwmapi.dll");
+    platform.loadableLibraries["dwmapi.dll"] = {"DwmIsCompositionEnabled"};  // the planted copy
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "composition on" : "composition off");
+        platform.compositionEnabled = enabled;
+        platform.calls.clear();
+        EXPECT_EQ(gatherSystemFacts(platform).composition, enabled ? 1 : 0);
+        std::vector<std::string> loads;
+        for (const auto& call : platform.calls) {
+            if (call.name == "LoadLibraryA") loads.push_back(call.text);
+        }
+        EXPECT_EQ(loads, std::vector<std::string>{"C:\\WINDOWS\\system32\\dwmapi.dll"});
+        EXPECT_EQ(platform.countCalls("DwmIsCompositionEnabled"), 1u);
+        for (const auto& [handle, name] : platform.loadedLibraries) {
+            EXPECT_EQ(name.find("dwmapi"), std::string::npos) << "freed";
         }
     }
-    for (const auto& [handle, name] : platform.loadedLibraries) EXPECT_EQ(name.find("dwmapi"), std::string::npos) << "freed";
 
-    platform.systemModules.erase("dwmapi.dll");  // Windows XP
+    platform.systemModules.erase("dwmapi.dll");  // Windows XP: the planted copy is not asked either
     EXPECT_EQ(gatherSystemFacts(platform).composition, -1);
 }
 

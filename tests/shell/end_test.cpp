@@ -14,6 +14,7 @@
 #include "shell/startup.h"
 #include "shell/window_events.h"
 #include "solver/burst.h"
+#include "support/in_order.h"
 #include "shell_test_support.h"
 
 namespace morvish {
@@ -106,7 +107,7 @@ TEST_F(EndTest, AFatalErrorShowsTheComposedTextAndEndsWithMinusOneWithoutTheClea
     EXPECT_EQ(platform.messageBoxes[0].caption, "错误");
     EXPECT_EQ(platform.messageBoxes[0].type, win32::MB_ICONERROR);
     EXPECT_EQ(cleanUpRuns, 0);
-    EXPECT_LT(platform.indexOfCall("MessageBoxW"), platform.indexOfCall("ExitProcess"));
+    EXPECT_TRUE(synthetic::calledBefore(platform, "MessageBoxW", "ExitProcess"));
 }
 
 // The box runs a message loop of its own: a burst left running would go on
@@ -117,7 +118,7 @@ TEST_F(EndTest, AFatalErrorStopsTheBurstBeforeItsBoxComesUp) {
     ASSERT_TRUE(platform.timerRunning(state.solver.burstTimer.window, kBurstTimerId));
     EXPECT_EQ(exitCodeOf([&] { fatalError(state, "x"); }), kExitCodeMinusOne);
     EXPECT_FALSE(platform.timerRunning(state.solver.burstTimer.window, kBurstTimerId));
-    EXPECT_LT(platform.indexOfCall("KillTimer"), platform.indexOfCall("MessageBoxW"));
+    EXPECT_TRUE(synthetic::calledBefore(platform, "KillTimer", "MessageBoxW"));
 }
 
 TEST_F(EndTest, AFatalErrorWithNoBurstRunningTouchesNoTimer) {

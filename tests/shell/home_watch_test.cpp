@@ -4,8 +4,10 @@
 // taking the posted clicks a while after they come and drawing over its tiles
 // what a player's game draws.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -74,6 +76,22 @@ public:
         game->advance(1000);
     }
 
+    // The same, one timer message at a time, with `look(run)` after each;
+    // false when the Home has not ended within the step limit.
+    template <typename Look>
+    bool runHomeLookingOn(Look look) {
+        for (int step = 0; step < kStepLimit; ++step) {
+            if (!burstRunning() && !watching()) {
+                game->advance(1000);
+                return true;
+            }
+            const synthetic::HomeTimersRun run = synthetic::runHomeTimers(state, platform, &*game, 1);
+            reads += run.watchReads;
+            look(run);
+        }
+        return false;
+    }
+
     std::string label() { return platform.window(state.main.label).title; }
 
     std::size_t clicks() const { return synthetic::leftButtonPresses(platform.posted).size(); }
@@ -86,8 +104,10 @@ public:
 struct DisturbanceCase {
     const char* name;
     void (*before)(fake::FakeGame&);
-    int burstsAtLeast;
-    int clicksOnDrawings;  // cells the first read takes for a pair where the game draws over empty cells
+    int bursts;
+    // Empty cells under a drawing that the Home's first read takes for a pair:
+    // the only cells without a tile that are clicked, once each.
+    std::vector<std::pair<int, int>> drawingsClicked;  // column, row
 };
 
 void PrintTo(const DisturbanceCase& c, std::ostream* out) { *out << c.name; }
@@ -98,26 +118,47 @@ TEST_P(OneHomeClears, WhatTheGameDrawsOverItsTiles) {
     fake::FakeGame& theGame = addGame(pairsInRows(30));
     theGame.setClickDelay(30);
     GetParam().before(theGame);
-    const int tilesBefore = theGame.grid().tileCount();
+    const Grid atHome = theGame.grid();
     pressHome();
     runHomeToItsEnd();
-    EXPECT_EQ(theGame.grid().tileCount(), 0) << "of " << tilesBefore;
+    EXPECT_EQ(theGame.grid().tileCount(), 0) << "of " << atHome.tileCount();
     EXPECT_EQ(label(), "在游戏中按Home键瞬连");
-    EXPECT_GE(state.watch.bursts, GetParam().burstsAtLeast);
-    EXPECT_EQ(clicks(), static_cast<std::size_t>(tilesBefore + GetParam().clicksOnDrawings))
-        << "no pair is clicked twice";
+    EXPECT_EQ(state.watch.bursts, GetParam().bursts) << "a burst for what the drawing hid, no more";
+
+    std::map<std::pair<int, int>, int> tileClicks;
+    std::vector<std::pair<int, int>> drawingsClicked;
+    for (const synthetic::Click& press : synthetic::leftButtonPresses(platform.posted)) {
+        const std::optional<CellPos> cell = practice::cellAt(press.x, press.y);
+        ASSERT_TRUE(cell.has_value()) << "a click off the board at " << press.x << "," << press.y;
+        if (!atHome.isEmpty(*cell)) {
+            ++tileClicks[{cell->column, cell->row}];
+            continue;
+        }
+        drawingsClicked.emplace_back(cell->column, cell->row);
+    }
+    std::vector<std::pair<int, int>> tilesNotClickedOnce;  // column, row
+    for (int row = 1; row <= practice::kRows; ++row) {
+        for (int column = 1; column <= practice::kColumns; ++column) {
+            if (!atHome.isEmpty({column, row}) && tileClicks[{column, row}] != 1) {
+                tilesNotClickedOnce.emplace_back(column, row);
+            }
+        }
+    }
+    EXPECT_EQ(tilesNotClickedOnce, (std::vector<std::pair<int, int>>{})) << "no tile is left or clicked twice";
+    EXPECT_EQ(drawingsClicked, GetParam().drawingsClicked) << "the only cells without a tile that are clicked";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Disturbances, OneHomeClears,
     ::testing::Values(
-        // The selected tile matches nothing, so its partner stays too.
-        DisturbanceCase{"Selection", [](fake::FakeGame& g) { g.playerClicks({4, 2}); }, 2, 0},
+        // The selected tile matches nothing, so its partner stays too: a second burst plays them.
+        DisturbanceCase{"Selection", [](fake::FakeGame& g) { g.playerClicks({4, 2}); }, 2, {}},
         // The player's own last pair: its two puffs are one picture, a pair to the first read,
-        // whose clicks the game takes as clicks on empty cells.
-        DisturbanceCase{"PlayersLastPair", [](fake::FakeGame& g) { g.playerRemoves({7, 2}, {8, 2}); }, 1, 2},
-        // Over rows 8 and 9: the tiles under it match nothing until it goes.
-        DisturbanceCase{"ComboText", [](fake::FakeGame& g) { g.showCombo(5, 1500); }, 2, 0}),
+        // whose clicks the game takes as clicks on empty cells. Nothing else is hidden: one burst.
+        DisturbanceCase{"PlayersLastPair", [](fake::FakeGame& g) { g.playerRemoves({7, 2}, {8, 2}); }, 1,
+                        {{7, 2}, {8, 2}}},
+        // Over rows 8 and 9: the tiles under it match nothing until it goes; a second burst plays them.
+        DisturbanceCase{"ComboText", [](fake::FakeGame& g) { g.showCombo(5, 1500); }, 2, {}}),
     [](const ::testing::TestParamInfo<DisturbanceCase>& info) { return std::string(info.param.name); });
 
 // A game that has not yet shown all of a burst's clicks: its picture is never played again.
@@ -161,12 +202,10 @@ TEST_F(HomeWatchTest, LightningOverCellsTheBurstEmptiedIsNeverClicked) {
     const int tilesBefore = theGame.grid().tileCount();
     pressHome();
     bool lightningWatched = false;
-    while (burstRunning() || watching()) {
-        const synthetic::HomeTimersRun run = synthetic::runHomeTimers(state, platform, &*game, 1);
-        reads += run.watchReads;
+    const auto lookForTheLightning = [&](const synthetic::HomeTimersRun&) {
         lightningWatched = lightningWatched || (watching() && theGame.drawingEffects());
-    }
-    game->advance(1000);
+    };
+    ASSERT_TRUE(runHomeLookingOn(lookForTheLightning)) << "the Home does not end";
     EXPECT_TRUE(lightningWatched) << "the watch read while the game drew";
     EXPECT_EQ(theGame.grid().tileCount(), 0);
     EXPECT_EQ(label(), "在游戏中按Home键瞬连");
@@ -187,25 +226,24 @@ TEST_F(HomeWatchTest, CellsReadEmptyStayEmptyWhateverTheGameDrawsOverThem) {
     }
     pressHome();
     int drawnOver = 0;
-    while (burstRunning() || watching()) {
-        const synthetic::HomeTimersRun run = synthetic::runHomeTimers(state, platform, &*game, 1);
-        if (run.watchReads == 0) continue;
+    const auto lookAtTheCellsEmptyAtHome = [&](const synthetic::HomeTimersRun& run) {
+        if (run.watchReads == 0) return;
         for (const std::int32_t index : emptyAtHome) {
             const Cell& cell = state.solver.board->cell(index);
             if (cell.image != state.reader.emptyTemplate) ++drawnOver;
             EXPECT_EQ(cell.typeId, 0) << "cell " << index;
         }
-    }
-    game->advance(1000);  // the game takes the last burst's clicks
+    };
+    ASSERT_TRUE(runHomeLookingOn(lookAtTheCellsEmptyAtHome)) << "the Home does not end";
     EXPECT_GT(drawnOver, 0) << "the game drew over cells empty at Home while the watch read";
     EXPECT_EQ(theGame.grid().tileCount(), 0);
 }
 
-// A game that takes every click at once but shows its removals one by one.
-TEST_F(HomeWatchTest, APictureLaggingNineSecondsIsWaitedForAndNoStaleCellIsClicked) {
+// A game that takes every click at once but shows its removals one by one:
+// the first burst's 9 pairs a second apart, the first at once and the ninth
+// 8 s later, with still stretches between them long enough to look settled.
+TEST_F(HomeWatchTest, APictureLaggingEightSecondsIsWaitedForAndNoStaleCellIsClicked) {
     fake::FakeGame& theGame = addGame(pairsInRows(10));
-    // 9 pairs in the first burst shown a second apart, with still
-    // stretches between them long enough to look settled.
     theGame.lagPicture(1000);
     theGame.playerClicks({4, 2});  // the first burst leaves a pair
     pressHome();
@@ -307,6 +345,55 @@ TEST_F(HomeWatchTest, AHomeAtItsLastBurstAnswersInsteadOfPlayingOn) {
     EXPECT_EQ(clicks(), firstBurstClicks);
     EXPECT_EQ(theGame.grid().tileCount(), 2);
     EXPECT_EQ(label(), "还剩2张牌连不上");
+}
+
+// Nine pairs side by side along row 6, all but the first under a window that
+// its owner slides a pair further off after every burst: each watch settles on
+// one new pair, which the next burst plays, until the Home has had its bursts.
+// The window is gone for the last read.
+TEST_F(HomeWatchTest, AHomeEndsAfterItsEighthBurstWithTheAnswerOfItsLastRead) {
+    constexpr int kBursts = 8;  // a Home's bursts, as docs/internals.md states them
+    constexpr int kPairs = kBursts + 1;
+    Grid row;
+    for (int pair = 1; pair <= kPairs; ++pair) {
+        row.set({2 * pair - 1, 6}, pair);
+        row.set({2 * pair, 6}, pair);
+    }
+    fake::FakeGame& theGame = addGame(row);
+    const auto showPairsUpTo = [&](int shown) {
+        if (shown >= kPairs) return theGame.cover(std::nullopt);
+        const practice::PixelRect first = practice::faceRect({2 * shown + 1, 6});
+        const practice::PixelRect last = practice::faceRect({2 * kPairs, 6});
+        theGame.cover(practice::PixelRect{first.left, first.top, last.right, last.bottom});
+    };
+    showPairsUpTo(1);
+    pressHome();
+    ASSERT_EQ(state.watch.bursts, 1);
+    showPairsUpTo(2);
+    int slidAfterBurst = 1;
+    const auto slideAfterEachBurst = [&](const synthetic::HomeTimersRun&) {
+        if (state.watch.bursts == slidAfterBurst) return;
+        slidAfterBurst = state.watch.bursts;
+        showPairsUpTo(slidAfterBurst + 1);
+    };
+    ASSERT_TRUE(runHomeLookingOn(slideAfterEachBurst)) << "the Home does not end";
+
+    EXPECT_EQ(state.record.watchEnd, WatchEnd::BurstCap);
+    EXPECT_EQ(state.watch.bursts, kBursts);
+    std::size_t burstTimersSet = 0;
+    for (const fake::RecordedCall& call : platform.calls) {
+        if (call.name == "SetTimer" && call.args.at(1) == static_cast<std::intptr_t>(kBurstTimerId)) ++burstTimersSet;
+    }
+    EXPECT_EQ(burstTimersSet, static_cast<std::size_t>(kBursts)) << "each burst started its timer";
+    ASSERT_EQ(state.record.bursts.size(), static_cast<std::size_t>(kBursts));
+    for (std::size_t burst = 0; burst < state.record.bursts.size(); ++burst) {
+        const std::vector<ClickedPair>& pairs = state.record.bursts[burst].pairs;
+        ASSERT_EQ(pairs.size(), 1u) << "burst " << burst + 1 << " clicked its pair in its first tick";
+        EXPECT_EQ(pairs[0].first.column, static_cast<std::int32_t>(2 * burst + 1)) << "burst " << burst + 1;
+    }
+    EXPECT_EQ(theGame.takenClicks().size(), static_cast<std::size_t>(2 * kBursts));
+    EXPECT_EQ(theGame.grid().tileCount(), 2) << "the pair the last read showed is not played";
+    EXPECT_EQ(label(), "还剩2张牌连不上") << "the tiles the last read showed";
 }
 
 TEST_F(HomeWatchTest, TheGameGoingAwayOrBeingMinimisedEndsTheWatch) {

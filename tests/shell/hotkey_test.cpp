@@ -12,6 +12,7 @@
 #include "shell/window_events.h"
 #include "shell_test_support.h"
 #include "solver/burst.h"
+#include "support/in_order.h"
 
 namespace morvish {
 namespace {
@@ -72,7 +73,7 @@ TEST_F(HotkeyTest, TheFirstAcceptedRegistrationIs33001) {
     EXPECT_EQ(platform.hotkeys[0].id, 33001);
     EXPECT_EQ(platform.hotkeys[0].modifiers, win32::MOD_NOREPEAT) << "a held Home fires once";
     EXPECT_EQ(platform.hotkeys[0].virtualKey, 36u);
-    EXPECT_LT(platform.indexOfCall("SetWindowLongPtrA"), platform.indexOfCall("RegisterHotKey"))
+    EXPECT_TRUE(synthetic::calledBefore(platform, "SetWindowLongPtrA", "RegisterHotKey"))
         << "the forwarding procedure is in place before the hotkey can fire";
 }
 

@@ -12,6 +12,7 @@
 #include "shell/tray_menu.h"
 #include "shell/window_events.h"
 #include "shell_test_support.h"
+#include "support/in_order.h"
 
 namespace morvish {
 namespace {
@@ -223,7 +224,7 @@ TEST_F(TrayTest, QuitRemovesTheIconAndEndsWithCodeZeroAfterTheCleanUp) {
     EXPECT_EQ(platform.notifyIconCalls[0].message, win32::NIM_DELETE);
     EXPECT_TRUE(platform.trayIcons.empty());
     EXPECT_EQ(platform.liveIcons.count(icon), 0u);
-    EXPECT_LT(platform.indexOfCall("Shell_NotifyIconA"), platform.indexOfCall("ExitProcess"));
+    EXPECT_TRUE(synthetic::calledBefore(platform, "Shell_NotifyIconA", "ExitProcess"));
     EXPECT_EQ(state.reader.screenImage, nullptr) << "the exit clean-up ran";
     EXPECT_EQ(state.solver.board, nullptr);
 }
