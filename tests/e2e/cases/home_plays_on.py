@@ -8,7 +8,7 @@ from dataclasses import dataclass
 
 from morvish_e2e import config
 from morvish_e2e.registry import case, check, report
-from morvish_e2e.replay import can_link, cells_between, replay, type_at
+from morvish_e2e.replay import can_link, cell_of, cells_between, pairs_of, replay, type_at, without
 from morvish_e2e.steps import predict_clicks, press_home, start_clearable_game, start_morvish, wait_home_end
 from morvish_e2e.waiting import E2EFailure, now_ms, wait_until
 
@@ -18,24 +18,6 @@ from .solving import SEEDS
 ATTEMPTS = 3  # a Home that came too late for the disturbance is tried again on the next seed
 # A tile of a kind of its own: how a tile drawn over reads, for the seeds' choice below.
 DRAWN_OVER = 1000
-
-
-def cell_of(point):
-    """The cell whose click point (31 c - 2, 34 r + 163) this is."""
-    x, y = point
-    return (x + 2) // 31, (y - 163) // 34
-
-
-def pairs_of(clicks):
-    return [(cell_of(clicks[i]), cell_of(clicks[i + 1])) for i in range(0, len(clicks), 2)]
-
-
-def without(board, cells):
-    """The board with `cells` emptied."""
-    board = [list(row) for row in board]
-    for column, row in cells:
-        board[row - 1][column - 1] = 0
-    return board
 
 
 def tiles(board):

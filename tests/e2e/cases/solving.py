@@ -5,7 +5,8 @@ from itertools import zip_longest
 from morvish_e2e import config
 from morvish_e2e.game_log import COLUMNS, ROWS
 from morvish_e2e.registry import case, check, report
-from morvish_e2e.replay import boards_before_removals, can_link, link_path_cells, replay, type_at
+from morvish_e2e.replay import (boards_before_removals, can_link, link_path_cells, pairs_of, replay, type_at,
+                                 without)
 from morvish_e2e.steps import predict_clicks, press_home, start_clearable_game, start_morvish
 from morvish_e2e.waiting import E2EFailure, wait_until
 
@@ -103,19 +104,6 @@ def cell_click_point(cell):
     return 31 * column - 2, 34 * row + 163
 
 
-def pairs_of(points):
-    """The predicted click points two by two, as pairs of cells."""
-    cells = [((x + 2) // 31, (y - 163) // 34) for x, y in points]
-    return list(zip(cells[::2], cells[1::2]))
-
-
-def emptied(board, cells):
-    board = [list(row) for row in board]
-    for column, row in cells:
-        board[row - 1][column - 1] = 0
-    return board
-
-
 def empty_cells(board):
     return {(column, row) for row in range(1, ROWS + 1) for column in range(1, COLUMNS + 1)
             if type_at(board, (column, row)) == 0}
@@ -133,7 +121,7 @@ def pairs_low_on_board(board, count=PLAYED_BEFORE):
         if pair is None:
             break
         pairs.append(pair)
-        board = emptied(board, pair)
+        board = without(board, pair)
     return pairs
 
 
@@ -150,7 +138,7 @@ def links_of(board, pairs):
     cells = set()
     for pair in pairs:
         cells |= link_path_cells(board, *pair)
-        board = emptied(board, pair)
+        board = without(board, pair)
     return cells
 
 
@@ -166,7 +154,7 @@ def start_game_with_cells_apart(session):
         seeds = [s for s in seeds if s > seed]
         board = game.game().board
         by_hand = pairs_low_on_board(board)
-        at_home = emptied(board, [cell for pair in by_hand for cell in pair])
+        at_home = without(board, [cell for pair in by_hand for cell in pair])
         predicted = predict_clicks(session, at_home, name=f"seed-{seed}-at-home")
         burst = pairs_of(predicted)
         apart = empty_cells(at_home) - links_of(at_home, burst)
@@ -277,7 +265,7 @@ def second_home_during_burst(session):
     # cell empty at Home, and nothing is excused.
     read_by = (second_read_burst or after_first_tick)[0].ms
     drawn = lightning_cells_between(played, second, read_by)
-    empty_at_home = empty_cells(emptied(played.board, [cell for pair in by_hand for cell in pair]))
+    empty_at_home = empty_cells(without(played.board, [cell for pair in by_hand for cell in pair]))
     excusable = empty_at_home & drawn
     checked = sorted(empty_at_home - drawn)
     excused = [c for c in second_read_burst if c.cell in excusable]

@@ -80,6 +80,25 @@ def link_path_cells(board, a, b):
     return cells
 
 
+def cell_of(point):
+    """The cell whose click point (31 c - 2, 34 r + 163) this is."""
+    x, y = point
+    return (x + 2) // 31, (y - 163) // 34
+
+
+def pairs_of(points):
+    """Click points two by two, as pairs of cells."""
+    return [(cell_of(points[i]), cell_of(points[i + 1])) for i in range(0, len(points) - 1, 2)]
+
+
+def without(board, cells):
+    """The board with `cells` emptied."""
+    board = [list(row) for row in board]
+    for column, row in cells:
+        board[row - 1][column - 1] = 0
+    return board
+
+
 def boards_before_removals(game):
     """The board as it stood before each of the game's removals, in order."""
     board, boards = [list(row) for row in game.board], []
