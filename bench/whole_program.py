@@ -6,9 +6,11 @@ reads) and for the floor (bench/floor: on Home it only finds the game window by 
 captures it once and posts the clicks predicted for that board before Home, all at once, no
 timer), in the same run and the same Wine session.
 
-    whole_program.py [--presses N] [--block B] [--json FILE] [--build NAME=EXE ...] [--marks]
+    whole_program.py [--presses N] [--rounds R] [--block B] [--json FILE] [--build NAME=EXE ...] [--marks]
+                     [--without-literal]
 
-Each build runs N presses (default 15), in blocks of B seeds (default 1), the order of the builds
+Each build runs N presses (default 15) on seeds 1001 on, R times over (default 1: N x R presses in
+all; seeds from 1016 on need a second burst, which the floor does not make), in blocks of B seeds (default 1), the order of the builds
 turning from block to block so that a drift of the machine's load weighs on all alike; every
 block starts its own Morvish and makes one uncounted warm-up press first. With B = 1 the builds
 take turns seed by seed, which a busy machine's changing load disturbs least; the per-seed
@@ -17,7 +19,8 @@ exactly alike on every seed (else exit 1). --build adds further builds of Morvis
 run (e.g. one keeping a single left-out call, to measure what leaving it out saves). --marks
 runs Morvish-marks.exe (Morvish with latency marks) as the program and the floor with --marks, and
 prints before the figures when each marked Windows call returned, in ms after the key, for both
-(bench/README.md, "Where the time goes"). Ends with the four lines
+(bench/README.md, "Where the time goes"), and the post stretch of each against the floor's; with
+--marks, a --build must be a build with latency marks too (an experiment's Morvish-marks.exe). Ends with the four lines
 
     bench: home-first-click <program median> ms, <literal median / program median>x baseline
     bench: home-last-click <program median> ms, <ratio>x baseline
@@ -103,13 +106,13 @@ def post_stretch(run):
             "between pairs": between, "posts": len(times)}
 
 
-def print_post_stretch(program_runs, floor_runs):
-    """The post stretch of both programs, press by press, and its split; program minus floor seed
-    by seed. Returns the figures."""
+def print_post_stretch(name, program_runs, floor_runs):
+    """The post stretch of a program (`name`) and the floor, press by press, and its split; the
+    program minus the floor seed by seed. Returns the figures."""
     program = [post_stretch(run) for run in program_runs]
     floor = [post_stretch(run) for run in floor_runs]
     posts = sorted({p["posts"] for p in program} | {f["posts"] for f in floor})
-    print(f"post stretch, first PostMessageA to last ({', '.join(map(str, posts))} posts a press; "
+    print(f"post stretch of {name}, first PostMessageA to last ({', '.join(map(str, posts))} posts a press; "
           f"between pairs: a pair's last post to the next pair's first):")
     figures = {}
     for part in ("post stretch", "within pairs", "between pairs"):
@@ -117,11 +120,11 @@ def print_post_stretch(program_runs, floor_runs):
         theirs = [f[part] for f in floor]
         paired = [a - b for a, b in zip(ours, theirs)]
         q1, median, q3 = quartiles(paired)
-        print(summary(f"{part}: program", ours))
+        print(summary(f"{part}: {name}", ours))
         print(summary(f"{part}: floor", theirs))
-        print(f"  {part}: program - floor, seed by seed: median {median:+.1f} ms, quartiles {q1:+.1f} - {q3:+.1f} ms,"
+        print(f"  {part}: {name} - floor, seed by seed: median {median:+.1f} ms, quartiles {q1:+.1f} - {q3:+.1f} ms,"
               f" {len(paired)} presses; {100 * median / statistics.median(theirs):+.1f} % of the floor's median")
-        figures[part] = {"program": ours, "floor": theirs}
+        figures[part] = {name: ours, "floor": theirs}
     return figures
 
 
@@ -132,15 +135,21 @@ def main():
     parser.add_argument("--json")
     parser.add_argument("--build", action="append", default=[], metavar="NAME=EXE")
     parser.add_argument("--marks", action="store_true")
+    parser.add_argument("--rounds", type=int, default=1)
+    parser.add_argument("--without-literal", action="store_true")
     options = parser.parse_args()
 
-    seeds = list(range(FIRST_SEED, FIRST_SEED + options.presses))
+    # Seeds from 1016 on need a second burst, which the floor does not make: more presses come
+    # from further rounds over the same seeds, each press a measurement of its own.
+    seeds = list(range(FIRST_SEED, FIRST_SEED + options.presses)) * options.rounds
     blocks = [seeds[i:i + options.block] for i in range(0, len(seeds), options.block)]
     extra = dict(item.split("=", 1) for item in options.build)
     with Session("bench-whole-program") as session:
         programs = {"program": marks_program(session) if options.marks else session.program,
                     "literal": literal_steps_program(session),
                     "floor": floor_program(session)}
+        if options.without_literal:
+            del programs["literal"]
         for name, exe in extra.items():
             programs[name] = literal_steps_program(session, exe=exe, name=name)
         runs = {variant: [] for variant in programs}
@@ -148,11 +157,14 @@ def main():
         for number, block in enumerate(blocks):
             turned = names[number % len(names):] + names[:number % len(names)]
             order = turned if number % 2 == 0 else list(reversed(turned))
+            # The warm-up seeds below the first, which all clear in one burst, taken in turn.
+            warm_up = FIRST_SEED - 1 - number % options.presses
             for variant in order:
-                runs[variant] += home_runs(session, programs[variant], block, warm_up_seed=FIRST_SEED - 1 - number,
+                runs[variant] += home_runs(session, programs[variant], block, warm_up_seed=warm_up,
                                            floor=variant == "floor",
-                                           marks=options.marks and variant in ("program", "floor"))
+                                           marks=options.marks and variant != "literal")
 
+    # Sorted by seed, each seed's rounds in the order they ran: the pairs line up across builds.
     runs = {variant: sorted(found, key=lambda run: run.seed) for variant, found in runs.items()}
     unlike = [f"{variant}: {text}" for variant in runs if variant != "program"
               for text in differences(runs["program"], runs[variant])]
@@ -164,7 +176,9 @@ def main():
     if options.marks:
         marks["program"] = print_marks("the program (Morvish-marks.exe)", runs["program"])
         marks["floor"] = print_marks("the floor", runs["floor"])
-        marks["posts"] = print_post_stretch(runs["program"], runs["floor"])
+        marks["posts"] = print_post_stretch("program", runs["program"], runs["floor"])
+        for name in extra:
+            marks[f"posts of {name}"] = print_post_stretch(name, runs[name], runs["floor"])
     figures = {}
     for measure, label in (("first_click_ms", "home-first-click"), ("last_click_ms", "home-last-click")):
         print(f"{label}:")
@@ -185,6 +199,8 @@ def main():
         print("builds click otherwise: " + "; ".join(unlike))
         return 1
     for label, values in figures.items():
+        if "literal" not in values:
+            continue
         program = statistics.median(values["program"])
         literal = statistics.median(values["literal"])
         print(f"bench: {label} {program:.1f} ms, {literal / program:.2f}x baseline")
