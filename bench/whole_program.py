@@ -34,6 +34,7 @@ floor its clicks), Xvfb and wine64, like the end-to-end tests.
 import argparse
 import json
 import os
+import random
 import statistics
 import sys
 from pathlib import Path
@@ -86,6 +87,15 @@ def print_marks(name, runs):
     return per_mark
 
 
+def median_interval(paired, resamples=2000):
+    """A 95 % interval of the median of the seed-by-seed differences, by resampling the presses
+    (a fixed seed, so the same run prints the same interval): what the run can tell apart from
+    no difference. Half its width is the smallest gap the run resolves."""
+    draw = random.Random(1001)
+    medians = sorted(statistics.median(draw.choices(paired, k=len(paired))) for _ in range(resamples))
+    return medians[int(0.025 * resamples)], medians[int(0.975 * resamples) - 1]
+
+
 # A pair is two clicks of three posts each (move, button down, button up), in both programs.
 POSTS_PER_PAIR = 6
 
@@ -96,14 +106,17 @@ def post_stretch(run):
     (the posting plus whatever the program does between pairs)."""
     times = post_times(run)
     within = between = 0.0
+    within_gaps = []
     for index in range(1, len(times)):
         gap = times[index] - times[index - 1]
         if index % POSTS_PER_PAIR == 0:
             between += gap
         else:
             within += gap
+            within_gaps.append(gap)
     return {"post stretch": times[-1] - times[0] if times else 0.0, "within pairs": within,
-            "between pairs": between, "posts": len(times)}
+            "between pairs": between, "posts": len(times),
+            "typical post": 1000 * statistics.median(within_gaps) if within_gaps else 0.0}
 
 
 def print_post_stretch(name, program_runs, floor_runs):
@@ -122,9 +135,26 @@ def print_post_stretch(name, program_runs, floor_runs):
         q1, median, q3 = quartiles(paired)
         print(summary(f"{part}: {name}", ours))
         print(summary(f"{part}: floor", theirs))
+        low, high = median_interval(paired)
+        floor_median = statistics.median(theirs)
         print(f"  {part}: {name} - floor, seed by seed: median {median:+.1f} ms, quartiles {q1:+.1f} - {q3:+.1f} ms,"
-              f" {len(paired)} presses; {100 * median / statistics.median(theirs):+.1f} % of the floor's median")
+              f" {len(paired)} presses; {100 * median / floor_median:+.1f} % of the floor's median;"
+              f" 95 % interval of the median {low:+.1f} - {high:+.1f} ms"
+              f" ({100 * low / floor_median:+.1f} - {100 * high / floor_median:+.1f} %)")
         figures[part] = {name: ours, "floor": theirs}
+    # The sums above carry every moment the system was busy elsewhere; the median gap between
+    # two posts of a pair leaves those out and says what one post costs.
+    ours = [p["typical post"] for p in program]
+    theirs = [f["typical post"] for f in floor]
+    paired = [a - b for a, b in zip(ours, theirs)]
+    q1, median, q3 = quartiles(paired)
+    low, high = median_interval(paired)
+    floor_median = statistics.median(theirs)
+    print(f"  typical post (median gap between two posts of a pair): {name} {statistics.median(ours):.1f} us,"
+          f" floor {floor_median:.1f} us; {name} - floor, seed by seed: median {median:+.1f} us,"
+          f" quartiles {q1:+.1f} - {q3:+.1f} us, 95 % interval of the median {low:+.1f} - {high:+.1f} us"
+          f" ({100 * median / floor_median:+.1f} %, {100 * low / floor_median:+.1f} - {100 * high / floor_median:+.1f} %)")
+    figures["typical post"] = {name: ours, "floor": theirs}
     return figures
 
 
@@ -191,8 +221,10 @@ def main():
             if variant == "program":
                 continue
             paired = [a - b for a, b in zip(figures[label][variant], figures[label]["program"])]
+            low, high = median_interval(paired)
             print(f"  {variant} - program, seed by seed: median {statistics.median(paired):+.1f} ms, "
-                  f"quartiles {quartiles(paired)[0]:+.1f} - {quartiles(paired)[2]:+.1f} ms")
+                  f"quartiles {quartiles(paired)[0]:+.1f} - {quartiles(paired)[2]:+.1f} ms, "
+                  f"95 % interval of the median {low:+.1f} - {high:+.1f} ms")
     if options.json:
         Path(options.json).write_text(json.dumps(dict(figures, **({"marks": marks} if marks else {})), indent=1))
     if unlike:

@@ -108,6 +108,7 @@ void onHome() {
         MORVISH_MARK("PostMessageA");
     }
     SetWindowTextW(label, kLabelReady);
+    MORVISH_MARK("SetWindowTextW");
 }
 
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -115,6 +116,7 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         case WM_HOTKEY:
             MORVISH_MARK("WM_HOTKEY");
             if (wParam == kHomeHotkey) onHome();
+            MORVISH_MARK("handled: WM_HOTKEY");
             MORVISH_MARKS_FLUSH();
             return 0;
         case kLoadClicks: return loadClicks();

@@ -92,6 +92,16 @@ void endBurst(ProcessState& state, RecordedBurst& burst, const BurstOutcome& out
     }
 }
 
+bool gameLookUpPending(const HomeRecord& record) {
+    return record.present && record.processId != 0 && record.window.executable.empty();
+}
+
+// Setting the timer again restarts it: the look-up follows the latest answer.
+void lookUpGameProgramLater(ProcessState& state) {
+    if (!gameLookUpPending(state.record)) return;
+    state.platform.setTimer(state.solver.burstTimer.window, kGameLookUpTimerId, kGameLookUpDelayMs);
+}
+
 }  // namespace
 
 std::uint32_t msSincePress(ProcessState& state) { return state.platform.getTickCount() - state.record.pressTick; }
@@ -159,7 +169,7 @@ void recordHomePress(ProcessState& state, BoardRead read, const BurstOutcome* fi
     if (record.answer.empty()) {
         recordHomeAnswer(state, state.main.labelText);
     } else {
-        lookUpGameProgram(state);
+        lookUpGameProgramLater(state);
     }
 }
 
@@ -206,13 +216,19 @@ void recordHomeAnswer(ProcessState& state, const std::u16string& answer) {
     if (!record.present) return;
     record.answer = answer;
     record.answerMs = msSincePress(state);
-    lookUpGameProgram(state);
+    lookUpGameProgramLater(state);
 }
 
 void lookUpGameProgram(ProcessState& state) {
     HomeRecord& record = state.record;
-    if (!record.present || record.processId == 0 || !record.window.executable.empty()) return;
+    if (!gameLookUpPending(record)) return;
     record.window.executable = executableOf(state.platform, record.processId);
+}
+
+void onGameLookUpTick(ProcessState& state) {
+    state.platform.killTimer(state.solver.burstTimer.window, kGameLookUpTimerId);
+    // A Home pressed since has not answered yet: its own answer arms the timer again.
+    if (!state.record.answer.empty()) lookUpGameProgram(state);
 }
 
 }  // namespace morvish

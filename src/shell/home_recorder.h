@@ -45,12 +45,23 @@ void keepFirstCapture(ProcessState& state);
 void recordWatchRead(ProcessState& state, WatchRead read);
 void recordWatchEnd(ProcessState& state, WatchEnd end);
 
-// What the label says at the recorded Home's end.
+// What the label says at the recorded Home's end. The game's program is
+// looked up kGameLookUpDelayMs later, on the game look-up timer.
 void recordHomeAnswer(ProcessState& state, const std::u16string& answer);
 
-// The game's program name, once the Home no longer clicks (or when the record
-// is saved before it has answered).
+// The game's program name, once the Home has answered (or when the record is
+// saved before that).
 void lookUpGameProgram(ProcessState& state);
+
+// The look-up timer's one tick: the answered Home's game is looked up now.
+void onGameLookUpTick(ProcessState& state);
+
+// Beside the burst and watch timers, on the same window. A process snapshot
+// keeps the system busy for milliseconds (about 9 under Wine): taken while the
+// game still works through the clicks just posted, it delays the game's last
+// click by as much. Half a second later the game has long taken them.
+inline constexpr std::uintptr_t kGameLookUpTimerId = 1002;
+inline constexpr std::uint32_t kGameLookUpDelayMs = 500;
 
 // Milliseconds from the recorded press to now.
 std::uint32_t msSincePress(ProcessState& state);

@@ -54,6 +54,8 @@ void onTimerWindowTick(ProcessState& state, std::uintptr_t timerId) {
             answerBurstOutcome(state, outcome);
         } else if (timerId == kWatchTimerId) {
             onWatchTick(state);
+        } else if (timerId == kGameLookUpTimerId) {
+            onGameLookUpTick(state);
         }
     });
 }

@@ -18,6 +18,7 @@
 #include "reader/capture.h"
 #include "report/home_record.h"
 #include "shell/home_answer.h"
+#include "shell/home_recorder.h"
 #include "shell/home_watch.h"
 #include "shell/hotkey.h"
 #include "shell/main_window.h"
@@ -51,6 +52,14 @@ public:
     }
 
     void pressHome() { feedbackLabelProcedure(state, state.main.label, kHotkeyFeedbackMessage, kHome, 0); }
+
+    void listGameProcess(std::uint32_t processId, const std::u16string& exe) {
+        ProcessEntry process;
+        process.processId = processId;
+        const std::string name = fake::toAnsi(exe, "CP936");
+        name.copy(process.exeFile, sizeof process.exeFile - 1);
+        platform.processes.push_back(process);
+    }
 
     void runHomeToItsEnd() {
         const synthetic::HomeTimersRun run =
@@ -104,11 +113,7 @@ TEST_F(HomeRecordTest, AHomeThatClearsInOneBurst) {
     // A program and a class named in GBK, as Windows gives them to the ANSI calls.
     platform.window(theGame.window()).processId = 4242;
     platform.window(theGame.window()).className = fake::toAnsi(u"游戏窗口", "CP936");
-    ProcessEntry process;
-    process.processId = 4242;
-    const std::string exe = fake::toAnsi(u"连连看.exe", "CP936");
-    exe.copy(process.exeFile, sizeof process.exeFile - 1);
-    platform.processes.push_back(process);
+    listGameProcess(4242, u"连连看.exe");
     platform.tickCount = 5000;
     pressHome();
     runHomeToItsEnd();
@@ -273,6 +278,50 @@ TEST_F(HomeRecordTest, NothingIsGatheredForTheRecordBeforeTheFirstTickHasClicked
     ASSERT_TRUE(burstEnd.has_value()) << "the first tick ended the burst";
     ASSERT_TRUE(firstForRecord.has_value()) << "the record asked the system nothing";
     EXPECT_GT(*firstForRecord, *burstEnd) << platform.calls[*firstForRecord].name << " before the first tick ended";
+}
+
+// The process snapshot that names the game's program keeps the system busy
+// for milliseconds: it waits until the game has long taken the clicks.
+TEST_F(HomeRecordTest, TheGamesProgramIsLookedUpHalfASecondAfterTheAnswerNotWhileTheGameTakesTheClicks) {
+    fake::FakeGame& theGame = addGame(pairsInRows(30));  // one tick clears it and answers
+    platform.window(theGame.window()).processId = 4242;
+    listGameProcess(4242, u"连连看.exe");
+    pressHome();
+    ASSERT_EQ(postedClicks().size(), 60u);
+    ASSERT_EQ(state.record.answer, kInstructionText);
+    EXPECT_EQ(platform.countCalls("CreateToolhelp32Snapshot"), 0u) << "looked up as the game takes the clicks";
+    EXPECT_TRUE(state.record.window.executable.empty());
+    const WindowHandle timers = state.solver.burstTimer.window;
+    ASSERT_TRUE(platform.timerRunning(timers, kGameLookUpTimerId));
+    EXPECT_EQ(platform.timers.at({timers, kGameLookUpTimerId}), 500u);
+
+    onTimerWindowTick(state, kGameLookUpTimerId);
+    EXPECT_EQ(platform.countCalls("CreateToolhelp32Snapshot"), 1u);
+    EXPECT_EQ(state.record.window.executable, "连连看.exe");
+    EXPECT_FALSE(platform.timerRunning(timers, kGameLookUpTimerId)) << "it ticks once";
+}
+
+// A look-up due when a new Home is still playing waits for that Home's own
+// answer; the Home before it is no longer the record.
+TEST_F(HomeRecordTest, ALookUpDueDuringALaterHomeWaitsForThatHomesAnswer) {
+    fake::FakeGame& theGame = addGame(pairsInRows(30));
+    theGame.setClickDelay(30);
+    theGame.playerClicks({4, 2});
+    platform.window(theGame.window()).processId = 4242;
+    listGameProcess(4242, u"连连看.exe");
+    pressHome();  // its picture lags the clicks: the Home watches
+    ASSERT_TRUE(state.watch.watching);
+    const WindowHandle timers = state.solver.burstTimer.window;
+    ASSERT_FALSE(platform.timerRunning(timers, kGameLookUpTimerId)) << "no answer yet, so no look-up";
+
+    onTimerWindowTick(state, kGameLookUpTimerId);  // a look-up armed by an earlier Home comes due
+    EXPECT_EQ(platform.countCalls("CreateToolhelp32Snapshot"), 0u);
+    EXPECT_TRUE(state.record.window.executable.empty());
+
+    runHomeToItsEnd();
+    EXPECT_FALSE(state.record.answer.empty());
+    EXPECT_EQ(platform.countCalls("CreateToolhelp32Snapshot"), 1u);
+    EXPECT_EQ(state.record.window.executable, "连连看.exe");
 }
 
 }  // namespace

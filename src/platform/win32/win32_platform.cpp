@@ -51,7 +51,11 @@ std::uintptr_t Win32Platform::setTimer(WindowHandle window, std::uintptr_t id, s
     return timer;
 }
 
-bool Win32Platform::killTimer(WindowHandle window, std::uintptr_t id) { return ::KillTimer(hwnd(window), id) != 0; }
+bool Win32Platform::killTimer(WindowHandle window, std::uintptr_t id) {
+    const bool killed = ::KillTimer(hwnd(window), id) != 0;
+    MORVISH_MARK("KillTimer");
+    return killed;
+}
 
 PostResult Win32Platform::postMessageA(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                                        std::intptr_t lParam) {
@@ -119,7 +123,9 @@ std::uint32_t Win32Platform::getWindowThreadProcessId(WindowHandle window, std::
 }
 
 Handle Win32Platform::createToolhelp32Snapshot(std::uint32_t flags, std::uint32_t processId) {
-    return handle(::CreateToolhelp32Snapshot(flags, processId));
+    const Handle snapshot = handle(::CreateToolhelp32Snapshot(flags, processId));
+    MORVISH_MARK("CreateToolhelp32Snapshot");
+    return snapshot;
 }
 
 bool Win32Platform::process32First(Handle snapshot, ProcessEntry& entry) {

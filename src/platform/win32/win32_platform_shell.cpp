@@ -2,6 +2,7 @@
 // process services: each method is the one Win32 call it is named after.
 // The SDK's macros carry the names of our own constants: ours are copied
 // before windows.h comes in (see sdk_value_check.h).
+#include "platform/win32/latency_marks.h"
 #include "platform/win32/sdk_value_check.h"
 
 #define MORVISH_SHELL_VALUES(X)                                                                              \
@@ -125,7 +126,9 @@ bool Win32Platform::destroyWindow(WindowHandle window) { return ::DestroyWindow(
 bool Win32Platform::showWindow(WindowHandle window, int command) { return ::ShowWindow(hwnd(window), command) != 0; }
 
 bool Win32Platform::setWindowTextW(WindowHandle window, const char16_t* text) {
-    return ::SetWindowTextW(hwnd(window), wide(text)) != 0;
+    const bool set = ::SetWindowTextW(hwnd(window), wide(text)) != 0;
+    MORVISH_MARK("SetWindowTextW");
+    return set;
 }
 
 std::uint32_t Win32Platform::registerWindowMessageW(const char16_t* name) { return ::RegisterWindowMessageW(wide(name)); }

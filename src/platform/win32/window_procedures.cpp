@@ -47,6 +47,7 @@ LRESULT CALLBACK timerWindowProcedure(HWND window, UINT message, WPARAM wParam, 
     if (message == WM_TIMER) {
         MORVISH_MARK("WM_TIMER");
         onTimerWindowTick(*boundState, wParam);
+        MORVISH_MARK("handled: WM_TIMER");
         MORVISH_MARKS_FLUSH();
         return 0;
     }
@@ -56,7 +57,10 @@ LRESULT CALLBACK timerWindowProcedure(HWND window, UINT message, WPARAM wParam, 
 LRESULT CALLBACK hotkeyForwardingTrampoline(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_HOTKEY) MORVISH_MARK("WM_HOTKEY");
     const LRESULT result = hotkeyForwardingProcedure(*boundState, handleOf(window), message, wParam, lParam);
-    if (message == WM_HOTKEY) MORVISH_MARKS_FLUSH();
+    if (message == WM_HOTKEY) {
+        MORVISH_MARK("handled: WM_HOTKEY");
+        MORVISH_MARKS_FLUSH();
+    }
     return result;
 }
 
