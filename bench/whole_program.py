@@ -119,6 +119,18 @@ def post_stretch(run):
             "typical post": 1000 * statistics.median(within_gaps) if within_gaps else 0.0}
 
 
+def paired_difference(ours, theirs, unit):
+    """Ours minus theirs, press by press: the median, its quartiles and its 95 % interval, also as
+    shares of their median."""
+    paired = [a - b for a, b in zip(ours, theirs)]
+    q1, median, q3 = quartiles(paired)
+    low, high = median_interval(paired)
+    base = statistics.median(theirs)
+    return (f"median {median:+.1f} {unit}, quartiles {q1:+.1f} - {q3:+.1f} {unit}, {len(paired)} presses; "
+            f"{100 * median / base:+.1f} % of the floor's median; 95 % interval of the median "
+            f"{low:+.1f} - {high:+.1f} {unit} ({100 * low / base:+.1f} - {100 * high / base:+.1f} %)")
+
+
 def print_post_stretch(name, program_runs, floor_runs):
     """The post stretch of a program (`name`) and the floor, press by press, and its split; the
     program minus the floor seed by seed. Returns the figures."""
@@ -131,29 +143,17 @@ def print_post_stretch(name, program_runs, floor_runs):
     for part in ("post stretch", "within pairs", "between pairs"):
         ours = [p[part] for p in program]
         theirs = [f[part] for f in floor]
-        paired = [a - b for a, b in zip(ours, theirs)]
-        q1, median, q3 = quartiles(paired)
         print(summary(f"{part}: {name}", ours))
         print(summary(f"{part}: floor", theirs))
-        low, high = median_interval(paired)
-        floor_median = statistics.median(theirs)
-        print(f"  {part}: {name} - floor, seed by seed: median {median:+.1f} ms, quartiles {q1:+.1f} - {q3:+.1f} ms,"
-              f" {len(paired)} presses; {100 * median / floor_median:+.1f} % of the floor's median;"
-              f" 95 % interval of the median {low:+.1f} - {high:+.1f} ms"
-              f" ({100 * low / floor_median:+.1f} - {100 * high / floor_median:+.1f} %)")
+        print(f"  {part}: {name} - floor, seed by seed: {paired_difference(ours, theirs, 'ms')}")
         figures[part] = {name: ours, "floor": theirs}
     # The sums above carry every moment the system was busy elsewhere; the median gap between
     # two posts of a pair leaves those out and says what one post costs.
     ours = [p["typical post"] for p in program]
     theirs = [f["typical post"] for f in floor]
-    paired = [a - b for a, b in zip(ours, theirs)]
-    q1, median, q3 = quartiles(paired)
-    low, high = median_interval(paired)
-    floor_median = statistics.median(theirs)
     print(f"  typical post (median gap between two posts of a pair): {name} {statistics.median(ours):.1f} us,"
-          f" floor {floor_median:.1f} us; {name} - floor, seed by seed: median {median:+.1f} us,"
-          f" quartiles {q1:+.1f} - {q3:+.1f} us, 95 % interval of the median {low:+.1f} - {high:+.1f} us"
-          f" ({100 * median / floor_median:+.1f} %, {100 * low / floor_median:+.1f} - {100 * high / floor_median:+.1f} %)")
+          f" floor {statistics.median(theirs):.1f} us; {name} - floor, seed by seed: "
+          f"{paired_difference(ours, theirs, 'us')}")
     figures["typical post"] = {name: ours, "floor": theirs}
     return figures
 
