@@ -58,8 +58,9 @@ void onGameLookUpTick(ProcessState& state);
 
 // Beside the burst and watch timers, on the same window. A process snapshot
 // keeps the system busy for milliseconds (about 9 under Wine): taken while the
-// game still works through the clicks just posted, it delays the game's last
-// click by as much. Half a second later the game has long taken them.
+// game still works through the clicks just posted, it delayed the game's last
+// click (by about 4 ms under Wine). Half a second later the game has long
+// taken them.
 inline constexpr std::uintptr_t kGameLookUpTimerId = 1002;
 inline constexpr std::uint32_t kGameLookUpDelayMs = 500;
 
