@@ -4,7 +4,8 @@ the key event to the game's first and to its last logged click, for Morvish as b
 literal-steps build (every Windows call of the stated steps, also those whose results nothing
 reads) and for the floor (bench/floor: on Home it only finds the game window by its title,
 captures it once and posts the clicks predicted for that board before Home, all at once, no
-timer), in the same run and the same Wine session.
+timer), in the same run and the same Wine session. While a press's clicks come, the harness reads
+only the game's log (morvish_e2e.home_runs.wait_burst_logged).
 
     whole_program.py [--presses N] [--rounds R] [--block B] [--json FILE] [--build NAME=EXE ...] [--marks]
                      [--without-literal]

@@ -10,7 +10,7 @@ from pathlib import Path
 
 from . import config
 from .steps import LABELS_BEFORE_HOME, predict_clicks, press_home, start_game, start_morvish, wait_home_end
-from .waiting import E2EFailure, wait_until
+from .waiting import E2EFailure, wait_until, wait_until_stable
 from .wine import copy_program, win_path
 
 LITERAL_STEPS_EXE = "Morvish-literal-steps.exe"
@@ -85,6 +85,15 @@ def board_after(game):
     return board
 
 
+def wait_burst_logged(game, logged_before, quiet=0.3, timeout=60):
+    """Waits, reading only the game's log, until the game has logged something after `logged_before`
+    bytes and then nothing for `quiet` seconds. Every look through e2e_probe starts a Wine program
+    of its own, which would take the machine from the program under measure and from the game
+    while the clicks are still coming."""
+    wait_until(lambda: game.log_size() > logged_before, timeout, "the game to log Home's first click")
+    wait_until_stable(game.log_size, quiet, timeout, "the game's log")
+
+
 def home_on_fresh_game(session, morvish, seed, types=24, tiles=176, floor=None):
     """Starts a game of `seed`, waits until it is painted, presses Home and waits until the Home
     has ended (every burst it plays) and the game has stopped logging; the game is closed again.
@@ -94,7 +103,9 @@ def home_on_fresh_game(session, morvish, seed, types=24, tiles=176, floor=None):
     if floor:
         floor.load(morvish, game, seed)
     label = morvish.label_text()
+    logged = game.log_size()
     sent = press_home(session, game)
+    wait_burst_logged(game, logged)
     wait_home_end(morvish, game, label)
     played = game.wait_settled(quiet=0.5, timeout=60)
     game.close()

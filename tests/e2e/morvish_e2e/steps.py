@@ -7,6 +7,7 @@ X window that takes keys for it: the desktop's own window on a virtual desktop, 
 X window on a bare screen."""
 import re
 import subprocess
+import sys
 from pathlib import Path
 
 from . import config
@@ -318,15 +319,27 @@ def start_game(session, seed=None, types=None, tiles=None, board=None, position=
         raise E2EFailure(f"{program} is missing (run scripts/build)")
     unicode_title = exe == config.GAME_EXE
     older = {w["hwnd"] for w in session.probe.windows(exe=exe)}
-    process = session.start(program, args, log_name=f"game-{number}.out")
+    outputs = [f"game-{number}.out"]
+    starts = [session.start(program, args, log_name=outputs[0])]
 
     def up():
+        process = starts[-1]
         if not process.alive():
-            raise E2EFailure(f"the practice game ended at start with exit code {process.popen.returncode}")
+            ended = (f"the practice game ended at start with exit code {process.popen.returncode}"
+                     f"{session.log_tail(outputs[-1])}")
+            # The game opens its log first thing: without one, Wine failed to start it (a start a
+            # loaded machine sometimes loses), and it is started once more; with one, it failed.
+            if log_path.exists() or len(starts) > 1:
+                raise E2EFailure(ended)
+            print(f"{ended}, before its own code ran: started again", file=sys.stderr)
+            outputs.append(f"game-{number}-again.out")
+            starts.append(session.start(program, args, log_name=outputs[-1]))
+            return None
         found = session.probe.windows(exe=exe, title_has=config.GAME_TITLE if unicode_title else None, visible=True)
         return next((w for w in found if w["hwnd"] not in older), None)
 
     window = wait_until(up, 60, "the practice game's window", interval=0.2)
+    process = starts[-1]
     hwnd = window["hwnd"]
     check_frame(session, hwnd, config.expected_frame(framed, resizable))
     xid = wait_until(lambda: x_window_of(session, process.popen.pid, config.GAME_TITLE if unicode_title else "."),
